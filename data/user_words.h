@@ -1,0 +1,51 @@
+// The user's own word files: "the_word=the_translation_of_word", one a line.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lexra {
+
+enum class UserWordKind { English, Indonesian, Phrase };
+
+// "Lexra_en.dat", "Lexra_id.dat", "Lexra_phrase.dat".
+const char* UserWordFileName(UserWordKind kind) noexcept;
+
+// The lines of one file, in file order, read whole for one search.
+class UserWordList {
+ public:
+  UserWordList() = default;
+  // Splits `text` into lines (text ends at its first NUL; a line ends at CR,
+  // one LF right after the CR belongs to the break, a lone LF is text).
+  explicit UserWordList(std::string text);
+
+  // Number of lines, empty lines included.
+  std::size_t Count() const noexcept;
+  // The characters of line i before its first "="; the whole line without one.
+  std::string_view NameOfLine(std::size_t i) const noexcept;
+  // Empty for an empty name; else the rest of the first line that starts
+  // with name + "=" (A-Z folded), empty when no line does.
+  std::string_view ValueOfName(std::string_view name) const noexcept;
+
+ private:
+  std::string text_;
+  std::vector<std::string_view> lines_;
+};
+
+// All file functions resolve the file name against `dir`; the program
+// passes its current working directory.
+UserWordList LoadUserWordList(UserWordKind kind, const std::filesystem::path& dir = ".");
+std::string LoadUserWordText(UserWordKind kind, const std::filesystem::path& dir = ".");
+// 0 when every non-blank line holds a "="; else the number of the first
+// non-blank line without one, counting non-blank lines from 1.
+std::size_t CheckUserWordText(std::string_view text);
+// Writes `text` byte for byte as the file's whole content, atomically:
+// on failure it returns false and the old file is untouched.
+bool SaveUserWordText(UserWordKind kind, std::string_view text, const std::filesystem::path& dir = ".");
+// The lines in unsigned byte order, each followed by CR LF.
+std::string SortUserWordText(std::string_view text);
+
+}  // namespace lexra

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Lexra's two everyday commands.
+#   ./dev.sh run    install what is missing, build, pack the dictionary data
+#                   from Debian's dict-freedict-eng-ind and start Lexra in run/
+#   ./dev.sh test   install what is missing, build and run the whole test suite:
+#                   unit tests, an AddressSanitizer + UndefinedBehaviorSanitizer
+#                   build with the fuzzers, and a ThreadSanitizer build
+set -euo pipefail
+cd "$(dirname "$0")"
+ROOT=$PWD
+JOBS=${JOBS:-$(nproc)}
+
+PACKAGES=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
+          libucl-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
+          dict-freedict-eng-ind)
+
+install_missing() {
+  local missing=() p
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo=sudo
+  $sudo apt-get update -qq
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+configure_and_build() {  # dir, then extra cmake arguments
+  local dir=$1; shift
+  cmake -S "$ROOT" -B "$dir" -G Ninja "$@" >/dev/null
+  cmake --build "$dir" -j "$JOBS"
+}
+
+pack_data() {  # builds run/DataEn.dat, DataId.dat, DataPr.dat from the installed package
+  mkdir -p "$ROOT/run"
+  "$ROOT/build/tools/lexra-pack" freedict --out "$ROOT/run"
+}
+
+cmd_run() {
+  install_missing
+  configure_and_build build -DCMAKE_BUILD_TYPE=Release
+  pack_data
+  cd "$ROOT/run"
+  exec "$ROOT/build/app/lexra"
+}
+
+cmd_test() {
+  install_missing
+  echo "== unit tests (g++)"
+  configure_and_build build -DCMAKE_BUILD_TYPE=Release
+  ctest --test-dir build --output-on-failure -j "$JOBS"
+
+  echo "== AddressSanitizer + UndefinedBehaviorSanitizer, fuzzers (clang)"
+  configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DLEXRA_SANITIZE=address,undefined -DLEXRA_FUZZ=ON -DLEXRA_BUILD_BENCH=OFF
+  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --test-dir build-asan --output-on-failure -j "$JOBS"
+
+  echo "== ThreadSanitizer (clang)"
+  configure_and_build build-tsan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DLEXRA_SANITIZE=thread -DLEXRA_BUILD_BENCH=OFF
+  ctest --test-dir build-tsan --output-on-failure -j "$JOBS" -L tsan
+  echo "All tests passed."
+}
+
+case "${1:-}" in
+  run) cmd_run ;;
+  test) cmd_test ;;
+  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+esac

@@ -1,0 +1,24 @@
+// The option values the program keeps after reading "Lexra.ini".
+#pragma once
+
+#include <cstdint>
+
+namespace lexra {
+
+struct Settings {
+  std::uint8_t Language = 1;           // 1 Automatic, 2 English-Indonesian, 3 Indonesian-English
+  std::uint16_t WordsBefore = 0;       // 0..100
+  std::uint16_t WordsAfter = 0;        // 0..100
+  std::uint16_t MaxContainTexts = 10;  // 1..100
+  std::uint16_t AlphaBlend = 255;      // key "Alpha Blend"; only the low 8 bits reach the window
+  std::uint8_t Skin = 0;
+  bool AlwaysOnTop = true;
+  bool AutoRemAlpha = true;
+  bool CompactMode = false;
+  // Pressed states of the three two-state buttons of the main window.
+  bool UseClipboard = false;
+  bool ShowContain = false;
+  bool ShowPhrase = false;
+};
+
+}  // namespace lexra
