@@ -31,13 +31,23 @@ class UserWordList {
   std::string_view ValueOfName(std::string_view name) const noexcept;
 
  private:
+  struct Line {
+    std::size_t begin;
+    std::size_t size;
+  };
+  std::string_view LineAt(std::size_t i) const noexcept;
+
+  // Offsets, not views, so that copies and moves of a short text (whose
+  // bytes live inside the string object) stay valid.
   std::string text_;
-  std::vector<std::string_view> lines_;
+  std::vector<Line> lines_;
 };
 
 // All file functions resolve the file name against `dir`; the program
 // passes its current working directory.
+// A missing, unreadable or too large file reads as empty.
 UserWordList LoadUserWordList(UserWordKind kind, const std::filesystem::path& dir = ".");
+// The text up to its first NUL byte, the end of the text in every reader.
 std::string LoadUserWordText(UserWordKind kind, const std::filesystem::path& dir = ".");
 // 0 when every non-blank line holds a "="; else the number of the first
 // non-blank line without one, counting non-blank lines from 1.
