@@ -1,0 +1,207 @@
+#include "lookup/word_lookup.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "data/charset.h"
+#include "lookup/clean_input.h"
+#include "lookup/format_translation.h"
+#include "lookup/inflection_fallback.h"
+#include "lookup/phrase_search.h"
+
+namespace lexra {
+
+void ScanLinesContaining(const TextLines& lines, std::size_t count, std::string_view word,
+                         const std::function<bool(std::size_t offset, bool exact)>& onHit) {
+  count = std::min(count, lines.size());
+  // Lines never hold a zero byte, so a word with one is in none of them; and
+  // without one, a match can never run across the zero that ends a line.
+  if (count == 0 || word.empty() || word.find('\0') != std::string_view::npos) return;
+  const char* const base = lines.data();
+  const char* const end = base + lines.starts()[count];  // just past the zero of line count - 1
+  const std::size_t n = word.size();
+  const char first = word.front();
+  const char* p = base;
+  while (static_cast<std::size_t>(end - p) > n) {
+    // The zero at end[-1] is never part of a match, so a match starts at most at end - n - 1.
+    const void* found = std::memchr(p, first, static_cast<std::size_t>(end - p) - n);
+    if (found == nullptr) return;
+    const char* hit = static_cast<const char*>(found);
+    if (std::memcmp(hit + 1, word.data() + 1, n - 1) != 0) {
+      p = hit + 1;
+      continue;
+    }
+    // hit[n] lies inside the buffer: at worst it is the zero ending line count - 1.
+    const bool atStart = hit == base || hit[-1] == '\0';
+    const bool exact = atStart && hit[n] == '\0';
+    if (!onHit(static_cast<std::size_t>(hit - base), exact)) return;
+    // Report each line once: go on after the zero that ends this one.
+    const char* lineEnd = exact ? hit + n
+                                : static_cast<const char*>(std::memchr(hit + n, '\0', static_cast<std::size_t>(end - (hit + n))));
+    p = lineEnd + 1;
+  }
+}
+
+WordLookup::WordLookup(const DictionarySets& sets, const LookupInputs& inputs, LookupOutputs outputs,
+                       std::filesystem::path userDir)
+    : sets_(sets), inputs_(inputs), out_(outputs), userDir_(std::move(userDir)) {}
+
+bool WordLookup::FindFromEdit() {
+  const std::string text = inputs_.WordEditText();
+  if (TrimView(text).empty()) return false;
+  const bool autoRemAlpha = inputs_.CurrentSettings().AutoRemAlpha;
+  if (SearchWord(PrepareWord(text, autoRemAlpha))) return true;
+  lookupWord_ = PrepareWord(text, autoRemAlpha);
+  return RunInflectionFallback();
+}
+
+bool WordLookup::RunInflectionFallback() {
+  // The fallback searches its candidates with SearchWord, which never
+  // touches lookupWord_, so the view of it stays valid throughout.
+  return InflectionFallback(
+      lookupWord_, [this](std::string_view candidate) { return SearchWord(candidate); }, out_.StatusLabel);
+}
+
+void WordLookup::AddShown(std::string_view word, std::string_view meaning) {
+  out_.WordList.Add(word);
+  shownWords_.emplace_back(word);
+  shownMeanings_.emplace_back(meaning);
+}
+
+void WordLookup::AddRelated(std::string_view word, std::string_view meaning) {
+  out_.RelatedList.Add(word);
+  relatedWords_.emplace_back(word);
+  relatedMeanings_.emplace_back(meaning);
+}
+
+void WordLookup::SearchPass(std::string_view word, const DictionarySet& set, UserWordKind userKind,
+                            std::uint8_t language, bool& found, std::size_t& related) {
+  const Settings& settings = inputs_.CurrentSettings();
+  const std::size_t maxRelated = settings.MaxContainTexts;
+
+  // The user's own words come first, read afresh for every search.
+  const UserWordList user = LoadUserWordList(userKind, userDir_);
+  for (std::size_t i = 0; i < user.Count(); ++i) {
+    const std::string_view name = user.NameOfLine(i);
+    if (name.find(word) == std::string_view::npos) continue;
+    if (name == word) {
+      found = true;
+      foundLanguage_ = language;
+      AddShown(name, user.ValueOfName(name));
+    } else if (related < maxRelated) {
+      AddRelated(name, user.ValueOfName(name));
+      ++related;
+    }
+  }
+
+  // Then the packed set, up to its published size.
+  const std::int32_t published = set.Count();
+  if (published <= 0) return;
+  const std::size_t count = static_cast<std::size_t>(published);
+  const bool compact = settings.CompactMode;
+  const std::size_t before = settings.WordsBefore;
+  const std::size_t after = settings.WordsAfter;
+  ScanLinesContaining(set.headwords, count, word, [&](std::size_t offset, bool exact) {
+    if (exact) {
+      found = true;
+      foundLanguage_ = language;
+      const std::size_t i = set.headwords.LineAt(offset);
+      const std::size_t first = i > before ? i - before : 0;
+      const std::size_t last = std::min(i + after, count - 1);
+      for (std::size_t j = first; j <= last; ++j) {
+        AddShown(set.headwords[j], set.meanings[j]);
+      }
+      return !compact;  // compact mode shows the first match only
+    }
+    if (related < maxRelated) {
+      const std::size_t i = set.headwords.LineAt(offset);
+      AddRelated(set.headwords[i], set.meanings[i]);
+      ++related;
+    }
+    return true;
+  });
+}
+
+void WordLookup::ShowMeaning(RichTextView& view, std::string_view headword, std::string_view meaning) {
+  std::string text;
+  text.reserve(headword.size() + 1 + meaning.size());
+  text.append(headword).push_back(' ');
+  text.append(meaning);
+  view.SetText(text);
+  FormatTranslation(view, headword, foundLanguage_);
+}
+
+bool WordLookup::SearchWord(std::string_view word) {
+  out_.WordList.Clear();
+  out_.TranslationView.Clear();
+  out_.RelatedList.Clear();
+  out_.RelatedView.Clear();
+  shownWords_.clear();
+  shownMeanings_.clear();
+  relatedWords_.clear();
+  relatedMeanings_.clear();
+
+  if (TrimView(word).empty()) return false;
+
+  bool found = false;
+  std::size_t related = 0;  // one counter for both passes
+  const LookupDirection direction = inputs_.Direction();
+  if (direction != LookupDirection::IdEn) {
+    SearchPass(word, sets_.EnglishSet, UserWordKind::English, 0, found, related);
+  }
+  if (!found && direction != LookupDirection::EnId) {
+    SearchPass(word, sets_.IndonesianSet, UserWordKind::Indonesian, 1, found, related);
+  }
+
+  if (!shownMeanings_.empty()) {
+    // The first row equal to the word with A-Z folded; a row that differs
+    // only in capitals and stands first wins.
+    const std::string lowered = LowerAZ(word);
+    std::size_t row = shownWords_.size();
+    for (std::size_t i = 0; i < shownWords_.size(); ++i) {
+      if (shownWords_[i].size() == lowered.size() && LowerAZ(shownWords_[i]) == lowered) {
+        row = i;
+        break;
+      }
+    }
+    // With an exact match in the list such a row always exists.
+    if (row < shownWords_.size()) ShowMeaning(out_.TranslationView, word, shownMeanings_[row]);
+  }
+  if (!relatedMeanings_.empty()) {
+    ShowMeaning(out_.RelatedView, relatedWords_[0], relatedMeanings_[0]);
+  }
+
+  std::string status = found ? (foundLanguage_ == 1 ? " Indonesian word" : " English word") : " ";
+  const Settings& settings = inputs_.CurrentSettings();
+  if (TrimView(word).size() >= 2 && inputs_.PhraseButtonDown() && !settings.CompactMode) {
+    const std::string phraseText = Trim(inputs_.WordEditText());
+    if (PhraseSearch(phraseText, foundLanguage_, direction == LookupDirection::IdEn, sets_.PhraseSet, userDir_,
+                     out_.PhraseList)) {
+      status += " (" + std::to_string(out_.PhraseList.Count() / 2) + " Phrase)";
+    }
+  }
+  out_.StatusLabel.SetText(status);
+  return found;
+}
+
+void WordLookup::WordListSelected(std::size_t row) {
+  if (row >= shownWords_.size()) return;
+  out_.TranslationView.Clear();
+  ShowMeaning(out_.TranslationView, shownWords_[row], shownMeanings_[row]);
+}
+
+void WordLookup::RelatedListSelected(std::size_t row) {
+  if (row >= relatedWords_.size()) return;
+  out_.RelatedView.Clear();
+  ShowMeaning(out_.RelatedView, relatedWords_[row], relatedMeanings_[row]);
+}
+
+bool WordLookup::RelatedListDoubleClicked(std::optional<std::size_t> row) {
+  std::string text;
+  if (row && *row < relatedWords_.size()) text = relatedWords_[*row];
+  return PhraseSearch(text, foundLanguage_, inputs_.Direction() == LookupDirection::IdEn, sets_.PhraseSet,
+                      userDir_, out_.PhraseList);
+}
+
+}  // namespace lexra

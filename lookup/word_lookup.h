@@ -1,0 +1,103 @@
+// The word lookup of the main window: finds a word in the user's word files
+// and the packed dictionaries, fills the result lists and the status line.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/dictionary_set.h"
+#include "data/user_words.h"
+#include "lookup/lookup_views.h"
+
+namespace lexra {
+
+// Calls `onHit(offset, exact)` once for each of the first `count` lines of
+// `lines` that contains `word` (byte for byte), in stored order: `offset` is
+// where the first occurrence in that line starts within lines.data(), and
+// `exact` whether the line equals the word. Stops early when onHit returns
+// false. Scans the lines as one buffer, so it costs about as much as one
+// search through the bytes; an empty word, or one holding a zero byte, is
+// found nowhere. Map an offset to its line with lines.LineAt(offset).
+void ScanLinesContaining(const TextLines& lines, std::size_t count, std::string_view word,
+                         const std::function<bool(std::size_t offset, bool exact)>& onHit);
+
+// The lookup state of the main window and the routines that use it. It owns
+// no widgets: it reads its inputs and writes its results through the
+// interfaces of lookup/lookup_views.h, which must outlive it. Everything runs
+// on the user-interface thread; the sets may still be loading.
+class WordLookup {
+ public:
+  // `userDir` is where the user word files are read from at every search
+  // (the program passes its working directory).
+  WordLookup(const DictionarySets& sets, const LookupInputs& inputs, LookupOutputs outputs,
+             std::filesystem::path userDir);
+
+  // Looks up the text of WordEdit: does nothing when it is blank; otherwise
+  // prepares it (PrepareWord with AutoRemAlpha), runs SearchWord and, when
+  // that finds no exact match, stores the word in LookupWord and runs the
+  // inflection fallback. Returns whether an exact match was shown in the
+  // end (false also for a blank WordEdit).
+  bool FindFromEdit();
+
+  // Searches the prepared `word` in the selected direction(s): fills
+  // WordList (exact matches with their neighbours), RelatedList (entries
+  // containing the word, at most MaxContainTexts), both meaning lists, both
+  // views and the status line, and runs the phrase search when the phrase
+  // panel is in use. Returns whether an exact match was found. A blank word
+  // only clears the result areas.
+  bool SearchWord(std::string_view word);
+
+  // Runs the inflection fallback on LookupWord with SearchWord as its
+  // search; returns whether a base form was found.
+  bool RunInflectionFallback();
+
+  // Selection handlers: show the meaning of WordList / RelatedList row `row`
+  // in TranslationView / RelatedView. Rows out of range are ignored.
+  void WordListSelected(std::size_t row);
+  void RelatedListSelected(std::size_t row);
+
+  // Double-click on RelatedList: phrase search for the selected row's text
+  // (the empty text when no row is selected); the status line is left alone.
+  bool RelatedListDoubleClicked(std::optional<std::size_t> row);
+
+  // Language of the last exact match: 0 English, 1 Indonesian.
+  std::uint8_t FoundLanguage() const noexcept { return foundLanguage_; }
+  const std::string& LookupWord() const noexcept { return lookupWord_; }
+  // The clipboard watcher stores its prepared word here before its search.
+  void SetLookupWord(std::string word) { lookupWord_ = std::move(word); }
+
+  // One entry per WordList / RelatedList row, in row order.
+  const std::vector<std::string>& ShownMeanings() const noexcept { return shownMeanings_; }
+  const std::vector<std::string>& RelatedMeanings() const noexcept { return relatedMeanings_; }
+  // The rows as they were added (the lookup's own copy of the list rows).
+  const std::vector<std::string>& ShownWords() const noexcept { return shownWords_; }
+  const std::vector<std::string>& RelatedWords() const noexcept { return relatedWords_; }
+
+ private:
+  // One pass (English or Indonesian): the user file, then the packed set.
+  void SearchPass(std::string_view word, const DictionarySet& set, UserWordKind userKind, std::uint8_t language,
+                  bool& found, std::size_t& related);
+  void AddShown(std::string_view word, std::string_view meaning);
+  void AddRelated(std::string_view word, std::string_view meaning);
+  void ShowMeaning(RichTextView& view, std::string_view headword, std::string_view meaning);
+
+  const DictionarySets& sets_;
+  const LookupInputs& inputs_;
+  LookupOutputs out_;
+  std::filesystem::path userDir_;
+
+  std::vector<std::string> shownWords_;
+  std::vector<std::string> shownMeanings_;
+  std::vector<std::string> relatedWords_;
+  std::vector<std::string> relatedMeanings_;
+  std::uint8_t foundLanguage_ = 0;
+  std::string lookupWord_;
+};
+
+}  // namespace lexra
