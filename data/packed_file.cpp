@@ -1,1 +1,381 @@
-// Filled in by the work on this module.
+#include "data/packed_file.h"
+
+#include <ucl/ucl.h>
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <system_error>
+#include <utility>
+
+#include "data/charset.h"
+
+namespace lexra {
+namespace {
+
+// UCL's safe decoder checks its input position only after some of its bit
+// reads, so on a truncated chunk it can read a few bytes past the input's
+// end. In place, that end is the end of the work buffer: these zeroed bytes
+// behind it keep every such read inside memory the reader owns.
+constexpr std::size_t kWorkSlack = 256;
+
+bool UclReady() {
+  static std::once_flag once;
+  static bool ok = false;
+  std::call_once(once, [] { ok = ucl_init() == UCL_E_OK; });
+  return ok;
+}
+
+std::uint32_t GetU32(const std::uint8_t* p) {
+  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+const char* DecoderError(int code) {
+  switch (code) {
+    case UCL_E_INPUT_OVERRUN:
+      return "input overrun";
+    case UCL_E_OUTPUT_OVERRUN:
+      return "output overrun";
+    case UCL_E_LOOKBEHIND_OVERRUN:
+      return "look-behind overrun";
+    case UCL_E_INPUT_NOT_CONSUMED:
+      return "input not consumed";
+    default:
+      return "decoder error";
+  }
+}
+
+LoadResult Fail(LoadOutcome outcome, std::string detail) {
+  LoadResult r;
+  r.outcome = outcome;
+  r.detail = std::move(detail);
+  return r;
+}
+
+LoadResult Corrupt(const std::string& why) { return Fail(LoadOutcome::Corrupt, "corrupt: " + why); }
+
+// Decodes one block (4-byte text length T, then chunks) into `text`. The
+// text grows only as chunks actually decode, never past T, so a T or a chunk
+// length that claims gigabytes costs nothing until the data is there. The
+// first guess at the size is what this block could plausibly hold; a block
+// that compresses better than that just makes the string grow once or twice.
+// Returns an empty detail on success.
+std::string DecodeBlock(std::span<const std::uint8_t> block, const char* blockName, std::string& text,
+                        const std::atomic<bool>* cancel, bool& cancelled) {
+  const std::string name(blockName);
+  if (block.size() < 4) return name + " is shorter than its 4-byte length";
+  const std::uint32_t total = GetU32(block.data());
+  auto reader = UclChunkReader::Create(block.subspan(4));
+  if (!reader) return "UCL did not initialise";
+
+  // Dictionary text rarely packs better than 1:16; a text that does is read
+  // with a regrowth or two. +1 leaves room for the zero after a last line
+  // that has no line end, so splitting never reallocates.
+  const std::size_t plausible = std::min<std::size_t>(total, 16 * block.size() + kChunkBlockSize);
+  text.clear();
+  text.reserve(plausible + 1);
+  std::size_t have = 0;
+  while (have < total) {
+    if (cancel && cancel->load(std::memory_order_relaxed)) {
+      cancelled = true;
+      return "cancelled";
+    }
+    const std::size_t step = std::min<std::size_t>(kChunkBlockSize, total - have);
+    if (text.capacity() < have + step + 1) {
+      text.reserve(std::min<std::size_t>(std::max(2 * text.capacity(), have + step), total) + 1);
+    }
+    text.resize(have + step);
+    const long got = reader->read(text.data() + have, step);
+    if (got < 0) {
+      return name + " chunk " + std::to_string(reader->ChunksRead()) + " does not decode (" +
+             reader->Failure() + ")";
+    }
+    have += static_cast<std::size_t>(got);
+    if (static_cast<std::size_t>(got) < step) {
+      text.resize(have);
+      return name + " holds " + std::to_string(have) + " of its " + std::to_string(total) + " bytes";
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+const char* DescribeOutcome(LoadOutcome outcome) {
+  switch (outcome) {
+    case LoadOutcome::NotLoaded:
+      return "not loaded";
+    case LoadOutcome::Loaded:
+      return "loaded";
+    case LoadOutcome::Missing:
+      return "missing";
+    case LoadOutcome::Unreadable:
+      return "unreadable";
+    case LoadOutcome::Corrupt:
+      return "corrupt";
+    case LoadOutcome::UnknownName:
+      return "unknown name";
+    case LoadOutcome::Cancelled:
+      return "cancelled";
+  }
+  return "not loaded";
+}
+
+DictionarySet* ChooseSet(DictionarySets& sets, std::string_view fileName) {
+  const std::string lower = LowerAZ(fileName);
+  if (lower == "dataen.dat") return &sets.EnglishSet;
+  if (lower == "dataid.dat") return &sets.IndonesianSet;
+  if (lower == "datapr.dat") return &sets.PhraseSet;
+  return nullptr;
+}
+
+// ---- UclChunkReader ----
+
+UclChunkReader::UclChunkReader(std::span<const std::uint8_t> source)
+    : source_(source), work_(new std::uint8_t[kChunkWorkSize + kWorkSlack]) {
+  std::memset(work_.get() + kChunkWorkSize, 0, kWorkSlack);
+}
+
+UclChunkReader::~UclChunkReader() = default;
+
+std::unique_ptr<UclChunkReader> UclChunkReader::Create(std::span<const std::uint8_t> source) {
+  if (!UclReady()) return nullptr;
+  return std::unique_ptr<UclChunkReader>(new UclChunkReader(source));
+}
+
+// Reads and decodes the next chunk into the head of the work buffer. False
+// at the end of the chunks (failure_ empty) or on a fault (failure_ set).
+bool UclChunkReader::NextChunk() {
+  const std::size_t left = source_.size() - sourcePos_;
+  if (left < 4) return false;  // end of the chunk sequence
+  ++chunks_;
+  const std::uint32_t c = GetU32(source_.data() + sourcePos_);
+  sourcePos_ += 4;
+  if (c > kChunkWorkSize) {
+    failure_ = "chunk length " + std::to_string(c) + " exceeds " + std::to_string(kChunkWorkSize);
+    return false;
+  }
+  if (c > left - 4) {
+    failure_ = "chunk cut short";
+    return false;
+  }
+  // The compressed bytes end exactly at the end of the work buffer; the
+  // decoder writes from its head and may catch up with the input only on
+  // data no writer produces, which then fails or decodes to garbage, but
+  // always inside the buffer.
+  std::uint8_t* const tail = work_.get() + (kChunkWorkSize - c);
+  std::memcpy(tail, source_.data() + sourcePos_, c);
+  sourcePos_ += c;
+  ucl_uint outLen = static_cast<ucl_uint>(kChunkWorkSize);
+  const int r = ucl_nrv2e_decompress_safe_8(tail, static_cast<ucl_uint>(c), work_.get(), &outLen, nullptr);
+  if (r != UCL_E_OK) {
+    failure_ = DecoderError(r);
+    return false;
+  }
+  if (outLen > kChunkBlockSize) {
+    failure_ = "chunk decodes to more than " + std::to_string(kChunkBlockSize) + " bytes";
+    return false;
+  }
+  readPos_ = 0;
+  unread_ = outLen;
+  return true;
+}
+
+long UclChunkReader::read(void* dst, std::size_t n) {
+  if (!failure_.empty()) return -1;
+  if (n == 0) return 0;
+  auto* out = static_cast<std::uint8_t*>(dst);
+  std::size_t delivered = 0;
+  for (;;) {
+    const std::size_t take = std::min(n, unread_);
+    if (take > 0) {
+      std::memcpy(out + delivered, work_.get() + readPos_, take);
+      readPos_ += take;
+      unread_ -= take;
+      delivered += take;
+      n -= take;
+    }
+    if (n == 0) break;
+    if (!NextChunk()) {
+      if (!failure_.empty()) return -1;
+      break;
+    }
+  }
+  return static_cast<long>(delivered);
+}
+
+// ---- Decoding and loading ----
+
+LoadResult DecodePackedBytes(std::span<const std::uint8_t> file, TextLines& headwords, TextLines& meanings,
+                             const std::atomic<bool>* cancel) {
+  headwords = TextLines();
+  meanings = TextLines();
+  if (file.empty()) return Corrupt("empty file");
+  if (file.size() < 16) return Corrupt("shorter than its 16-byte trailer");
+  const std::uint8_t* trailer = file.data() + file.size() - 16;
+  const std::uint64_t s1 = GetU32(trailer);
+  const std::uint64_t s2 = GetU32(trailer + 4);
+  if (s1 + s2 + 16 > file.size()) return Corrupt("block sizes run past the end of the file");
+
+  bool cancelled = false;
+  std::string text;
+  std::string why = DecodeBlock(file.subspan(0, s1), "word block", text, cancel, cancelled);
+  if (cancelled) return Fail(LoadOutcome::Cancelled, "cancelled");
+  if (!why.empty()) return Corrupt(why);
+  TextLines words = TextLines::Split(std::move(text));
+
+  text = std::string();
+  why = DecodeBlock(file.subspan(s1, s2), "meaning block", text, cancel, cancelled);
+  if (cancelled) return Fail(LoadOutcome::Cancelled, "cancelled");
+  if (!why.empty()) return Corrupt(why);
+  TextLines meaningLines = TextLines::Split(std::move(text));
+
+  if (words.size() != meaningLines.size()) {
+    return Corrupt(std::to_string(words.size()) + " headwords but " + std::to_string(meaningLines.size()) +
+                   " meanings");
+  }
+  if (words.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+    return Corrupt("too many entries");
+  }
+  LoadResult r;
+  r.outcome = LoadOutcome::Loaded;
+  r.count = static_cast<std::int32_t>(words.size());
+  r.detail = "loaded";
+  headwords = std::move(words);
+  meanings = std::move(meaningLines);
+  return r;
+}
+
+namespace {
+
+// The whole file in memory, or the outcome that explains why not.
+LoadResult ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes) {
+  bytes.clear();
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (status.type() == std::filesystem::file_type::not_found) return Fail(LoadOutcome::Missing, "missing");
+  if (ec) return Fail(LoadOutcome::Unreadable, "unreadable: " + ec.message());
+  if (status.type() == std::filesystem::file_type::directory) {
+    return Fail(LoadOutcome::Unreadable, "unreadable: a directory");
+  }
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) {
+    const int err = errno;
+    if (err == ENOENT) return Fail(LoadOutcome::Missing, "missing");
+    return Fail(LoadOutcome::Unreadable, std::string("unreadable: ") + std::strerror(err));
+  }
+  // Read by the size the file has now, and then to its real end, so a file
+  // that changes size while being read is still read consistently.
+  const auto size = std::filesystem::file_size(path, ec);
+  bytes.resize(ec ? 0 : static_cast<std::size_t>(size));
+  std::size_t have = bytes.empty() ? 0 : std::fread(bytes.data(), 1, bytes.size(), f);
+  bytes.resize(have);
+  if (!std::ferror(f)) {
+    std::uint8_t more[65536];
+    for (;;) {
+      const std::size_t got = std::fread(more, 1, sizeof more, f);
+      bytes.insert(bytes.end(), more, more + got);
+      if (got < sizeof more) break;
+    }
+  }
+  const bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+  if (failed) {
+    bytes.clear();
+    return Fail(LoadOutcome::Unreadable, "unreadable: read failed");
+  }
+  LoadResult ok;
+  ok.outcome = LoadOutcome::Loaded;
+  return ok;
+}
+
+}  // namespace
+
+LoadResult ReadPackedFile(const std::filesystem::path& path, TextLines& headwords, TextLines& meanings,
+                          const std::atomic<bool>* cancel) {
+  headwords = TextLines();
+  meanings = TextLines();
+  std::vector<std::uint8_t> bytes;
+  LoadResult r = ReadWholeFile(path, bytes);
+  if (r.outcome == LoadOutcome::Loaded) r = DecodePackedBytes(bytes, headwords, meanings, cancel);
+  r.name = path.filename().string();
+  return r;
+}
+
+LoadResult LoadPackedDataFile(DictionarySets& sets, std::string_view fileName,
+                              const std::filesystem::path& dir, const std::atomic<bool>* cancel) {
+  DictionarySet* set = ChooseSet(sets, fileName);
+  TextLines words;
+  TextLines meaningLines;
+  LoadResult r = ReadPackedFile(dir / std::filesystem::path(fileName), words, meaningLines, cancel);
+  r.name = std::string(fileName);
+  if (r.outcome != LoadOutcome::Loaded) return r;
+  if (!set) {
+    r.outcome = LoadOutcome::UnknownName;
+    r.detail = "unknown name: " + std::to_string(r.count) + " entries decoded, none kept";
+    return r;
+  }
+  set->Publish(std::move(words), std::move(meaningLines));
+  return r;
+}
+
+std::optional<double> ReadPackedDataDate(std::string_view fileName, const std::filesystem::path& dir) {
+  const std::filesystem::path path = dir / std::filesystem::path(fileName);
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return std::nullopt;
+  std::uint8_t trailer[16];
+  const bool ok = std::fseek(f, -16, SEEK_END) == 0 && std::fread(trailer, 1, 16, f) == 16;
+  std::fclose(f);
+  if (!ok) return std::nullopt;
+  std::uint64_t bits = 0;
+  for (int i = 0; i < 8; ++i) bits |= static_cast<std::uint64_t>(trailer[8 + i]) << (8 * i);
+  return std::bit_cast<double>(bits);
+}
+
+// ---- LoaderThread ----
+
+LoaderThread::LoaderThread(DictionarySets& sets, std::filesystem::path dir, std::function<void()> onFinished)
+    : sets_(sets), dir_(std::move(dir)), onFinished_(std::move(onFinished)) {}
+
+LoaderThread::~LoaderThread() {
+  cancel_.store(true, std::memory_order_relaxed);
+  if (thread_.joinable()) thread_.join();
+}
+
+void LoaderThread::Start() {
+  if (thread_.joinable() || finished_.load(std::memory_order_acquire)) return;
+  thread_ = std::thread([this] { Run(); });
+}
+
+void LoaderThread::Wait() {
+  if (thread_.joinable()) thread_.join();
+}
+
+std::vector<LoadResult> LoaderThread::Results() const {
+  if (!Finished()) return {};
+  std::lock_guard<std::mutex> lock(mutex_);
+  return results_;
+}
+
+void LoaderThread::Run() {
+  std::vector<LoadResult> results;
+  for (const char* name : kPackedFileNames) {
+    if (cancel_.load(std::memory_order_relaxed)) {
+      results.push_back(LoadResult{name, LoadOutcome::Cancelled, "cancelled", 0});
+      continue;
+    }
+    results.push_back(LoadPackedDataFile(sets_, name, dir_, &cancel_));
+  }
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    results_ = std::move(results);
+  }
+  finished_.store(true, std::memory_order_release);
+  if (onFinished_) onFinished_();
+}
+
+}  // namespace lexra
