@@ -1,1 +1,96 @@
-// Filled in by the work on this module.
+#include "settings/settings_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <new>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "data/atomic_file.h"
+#include "settings/ini_text.h"
+
+namespace lexra {
+namespace {
+
+enum class FileState { Missing, Read, Failed };
+
+// Reads the whole settings file. "Missing" only when it does not exist, so
+// that a file that exists but cannot be read is never written over.
+FileState ReadFile(const std::filesystem::path& path, std::string& text) {
+  text.clear();
+  struct Closer {
+    void operator()(std::FILE* f) const noexcept { std::fclose(f); }
+  };
+  std::unique_ptr<std::FILE, Closer> file(std::fopen(path.c_str(), "rb"));
+  if (!file) return errno == ENOENT ? FileState::Missing : FileState::Failed;
+  try {
+    char buffer[1 << 14];
+    for (;;) {
+      const std::size_t n = std::fread(buffer, 1, sizeof buffer, file.get());
+      text.append(buffer, n);
+      if (n < sizeof buffer) break;
+    }
+  } catch (const std::bad_alloc&) {
+    return FileState::Failed;
+  } catch (const std::length_error&) {
+    return FileState::Failed;
+  }
+  return std::ferror(file.get()) ? FileState::Failed : FileState::Read;
+}
+
+}  // namespace
+
+SettingsFile::SettingsFile(std::filesystem::path path) : path_(std::move(path)) {}
+
+std::uint32_t SettingsFile::ReadInteger(std::string_view key, std::uint32_t default_value) {
+  mode_ = SettingsMode::Read;
+  std::string text;
+  if (ReadFile(path_, text) != FileState::Read) return default_value;
+  const std::optional<std::string_view> value = FindIniValue(text, kSettingsSection, key);
+  if (!value || value->empty()) return default_value;
+  return ParseProfileInteger(*value);
+}
+
+bool SettingsFile::ReadBoolean(std::string_view key, bool default_value) {
+  return ReadInteger(key, default_value ? 1u : 0u) != 0;
+}
+
+bool SettingsFile::WriteInteger(std::string_view key, std::int64_t value) {
+  mode_ = SettingsMode::Write;
+  std::string text;
+  if (ReadFile(path_, text) == FileState::Failed) return false;
+  const std::string updated = SetIniValue(text, kSettingsSection, key, std::to_string(value));
+  if (updated == text) return true;  // the key already holds the value: nothing to write
+  return WriteFileAtomically(path_, updated);
+}
+
+bool SettingsFile::WriteBoolean(std::string_view key, bool value) { return WriteInteger(key, value ? 1 : 0); }
+
+SettingsFile OpenSettings(const std::filesystem::path& dir) { return SettingsFile(dir / kSettingsFileName); }
+
+void ReadSettings(SettingsFile& file, Settings& settings) {
+  settings.Language = static_cast<std::uint8_t>(file.ReadInteger(kLanguageKey, 1));
+  settings.WordsBefore = static_cast<std::uint16_t>(file.ReadInteger(kWordsBeforeKey, 0));
+  settings.WordsAfter = static_cast<std::uint16_t>(file.ReadInteger(kWordsAfterKey, 0));
+  settings.MaxContainTexts = static_cast<std::uint16_t>(file.ReadInteger(kMaxContainTextsKey, 10));
+  settings.AlphaBlend = static_cast<std::uint16_t>(file.ReadInteger(kAlphaBlendKey, 255));
+  settings.Skin = static_cast<std::uint8_t>(file.ReadInteger(kSkinKey, 0));
+  settings.AlwaysOnTop = file.ReadBoolean(kAlwaysOnTopKey, true);
+  settings.AutoRemAlpha = file.ReadBoolean(kAutoRemAlphaKey, true);
+  settings.UseClipboard = file.ReadBoolean(kUseClipboardKey, false);
+  settings.ShowContain = file.ReadBoolean(kShowContainKey, false);
+  settings.ShowPhrase = file.ReadBoolean(kShowPhraseKey, false);
+
+  if (settings.WordsBefore > 100) settings.WordsBefore = 100;
+  if (settings.WordsAfter > 100) settings.WordsAfter = 100;
+  if (settings.MaxContainTexts == 0) settings.MaxContainTexts = 6;
+  if (settings.MaxContainTexts > 100) settings.MaxContainTexts = 100;
+  if (settings.Language < 1 || settings.Language > 3) settings.Language = 1;
+}
+
+bool ReadCompactMode(SettingsFile& file) { return file.ReadBoolean(kCompactModeKey, false); }
+
+}  // namespace lexra

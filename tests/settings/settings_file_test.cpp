@@ -1,0 +1,248 @@
+#include "settings/settings_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace lexra {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SettingsFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("lexra_settings_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  fs::path IniPath() const { return dir_ / "Lexra.ini"; }
+  void WriteIni(const std::string& bytes) const { std::ofstream(IniPath(), std::ios::binary) << bytes; }
+  std::string ReadIni() const {
+    std::ifstream in(IniPath(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  ino_t IniInode() const {
+    struct stat st {};
+    return ::stat(IniPath().c_str(), &st) == 0 ? st.st_ino : 0;
+  }
+  Settings Read() {
+    SettingsFile file = OpenSettings(dir_);
+    Settings settings;
+    ReadSettings(file, settings);
+    return settings;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(SettingsFileTest, OpenSettings_NamesLexraIniInDirectoryInWriteMode) {
+  const SettingsFile file = OpenSettings(dir_);
+  EXPECT_EQ(file.Path(), dir_ / "Lexra.ini");
+  EXPECT_EQ(file.Section(), "General");
+  EXPECT_EQ(file.Mode(), SettingsMode::Write);
+}
+
+TEST_F(SettingsFileTest, MissingFile_GivesDefaultsAndCreatesNothing) {
+  Settings settings;
+  settings.Language = 3;
+  settings.WordsBefore = 7;
+  settings.AlwaysOnTop = false;
+  settings.ShowPhrase = true;
+  settings.CompactMode = true;
+  SettingsFile file = OpenSettings(dir_);
+  ReadSettings(file, settings);
+  EXPECT_EQ(settings.Language, 1);
+  EXPECT_EQ(settings.WordsBefore, 0);
+  EXPECT_EQ(settings.WordsAfter, 0);
+  EXPECT_EQ(settings.MaxContainTexts, 10);
+  EXPECT_EQ(settings.AlphaBlend, 255);
+  EXPECT_EQ(settings.Skin, 0);
+  EXPECT_TRUE(settings.AlwaysOnTop);
+  EXPECT_TRUE(settings.AutoRemAlpha);
+  EXPECT_FALSE(settings.UseClipboard);
+  EXPECT_FALSE(settings.ShowContain);
+  EXPECT_FALSE(settings.ShowPhrase);
+  EXPECT_TRUE(settings.CompactMode);  // not this routine's key
+  EXPECT_FALSE(ReadCompactMode(file));
+  EXPECT_EQ(file.Mode(), SettingsMode::Read);
+  EXPECT_FALSE(fs::exists(IniPath()));
+}
+
+TEST_F(SettingsFileTest, FileWithoutGeneralSection_GivesDefaults) {
+  WriteIni("[Other]\r\nLanguage=3\r\nSkin=4\r\n");
+  const Settings settings = Read();
+  EXPECT_EQ(settings.Language, 1);
+  EXPECT_EQ(settings.Skin, 0);
+}
+
+// Reads one field of Settings as a number, whatever its width.
+std::uint32_t FieldOf(const Settings& s, const std::string& key) {
+  if (key == "Language") return s.Language;
+  if (key == "WordsBefore") return s.WordsBefore;
+  if (key == "WordsAfter") return s.WordsAfter;
+  if (key == "MaxContainTexts") return s.MaxContainTexts;
+  if (key == "Alpha Blend") return s.AlphaBlend;
+  if (key == "Skin") return s.Skin;
+  if (key == "AlwaysOnTop") return s.AlwaysOnTop;
+  if (key == "AutoRemAlpha") return s.AutoRemAlpha;
+  if (key == "UseClipboard") return s.UseClipboard;
+  if (key == "ShowContain") return s.ShowContain;
+  if (key == "ShowPhrase") return s.ShowPhrase;
+  ADD_FAILURE() << "unknown key " << key;
+  return 0;
+}
+
+struct ReadCase {
+  std::string key;
+  std::string value;
+  std::uint32_t expected;
+};
+
+TEST_F(SettingsFileTest, ReadSettings_CutsToWidthThenNormalises) {
+  const std::vector<ReadCase> cases = {
+      {"MaxContainTexts", "0", 6},
+      {"MaxContainTexts", "500", 100},
+      {"MaxContainTexts", "100", 100},
+      {"MaxContainTexts", "1", 1},
+      {"MaxContainTexts", "x", 6},      // not a number reads as 0
+      {"MaxContainTexts", "", 10},      // empty value: the default
+      {"MaxContainTexts", "65536", 6},  // low 16 bits are 0
+      {"WordsBefore", "250", 100},
+      {"WordsBefore", "100", 100},
+      {"WordsBefore", "65636", 100},  // low 16 bits are 100
+      {"WordsBefore", "65537", 1},
+      {"WordsBefore", "-1", 100},  // 65535 after the cut
+      {"WordsAfter", "99", 99},
+      {"WordsAfter", "101", 100},
+      {"Language", "0", 1},
+      {"Language", "4", 1},
+      {"Language", "abc", 1},
+      {"Language", "258", 2},
+      {"Language", "3", 3},
+      {"Language", " 2 ", 2},
+      {"AlwaysOnTop", "yes", 0},
+      {"AlwaysOnTop", "2", 1},
+      {"AlwaysOnTop", "0", 0},
+      {"AlwaysOnTop", "", 1},
+      {"AlwaysOnTop", "4294967296", 0},  // wraps to 0
+      {"AutoRemAlpha", "0", 0},
+      {"UseClipboard", "1", 1},
+      {"ShowContain", "-1", 1},
+      {"ShowPhrase", "1", 1},
+      {"Alpha Blend", "511", 511},
+      {"Alpha Blend", "200", 200},
+      {"Alpha Blend", "256", 256},
+      {"Skin", "99", 99},
+      {"Skin", "300", 44},  // low 8 bits
+  };
+  for (const ReadCase& c : cases) {
+    WriteIni("[General]\r\n" + c.key + "=" + c.value + "\r\n");
+    EXPECT_EQ(FieldOf(Read(), c.key), c.expected) << c.key << "=" << c.value;
+  }
+}
+
+TEST_F(SettingsFileTest, WindowOpacity_UsesLowEightBits) {
+  EXPECT_EQ(WindowOpacity(255), 255);
+  EXPECT_EQ(WindowOpacity(511), 255);
+  EXPECT_EQ(WindowOpacity(200), 200);
+  EXPECT_EQ(WindowOpacity(0), 0);
+  EXPECT_EQ(WindowOpacity(256), 0);
+}
+
+TEST_F(SettingsFileTest, ReadingNeverWrites) {
+  WriteIni("[General]\nSkin=4\n");
+  const ino_t before = IniInode();
+  Read();
+  SettingsFile file = OpenSettings(dir_);
+  ReadCompactMode(file);
+  file.ReadInteger("Missing", 0);
+  EXPECT_EQ(ReadIni(), "[General]\nSkin=4\n");
+  EXPECT_EQ(IniInode(), before);
+}
+
+TEST_F(SettingsFileTest, Write_CreatesFileAndSectionWithCrLf) {
+  SettingsFile file = OpenSettings(dir_);
+  ASSERT_TRUE(file.WriteInteger("Alpha Blend", 200));
+  EXPECT_EQ(file.Mode(), SettingsMode::Write);
+  ASSERT_TRUE(file.WriteBoolean("CompactMode", true));
+  EXPECT_EQ(ReadIni(), "[General]\r\nAlpha Blend=200\r\nCompactMode=1\r\n");
+  EXPECT_TRUE(ReadCompactMode(file));
+  EXPECT_EQ(Read().AlphaBlend, 200);
+}
+
+TEST_F(SettingsFileTest, PressingContainButtonTwice_WritesOneThenZero) {
+  SettingsFile file = OpenSettings(dir_);
+  ASSERT_TRUE(file.WriteBoolean("ShowContain", true));
+  EXPECT_EQ(ReadIni(), "[General]\r\nShowContain=1\r\n");
+  EXPECT_TRUE(Read().ShowContain);
+  ASSERT_TRUE(file.WriteBoolean("ShowContain", false));
+  EXPECT_EQ(ReadIni(), "[General]\r\nShowContain=0\r\n");
+  EXPECT_FALSE(Read().ShowContain);
+}
+
+TEST_F(SettingsFileTest, Write_KeepsOtherLinesByteForByte) {
+  const std::string original =
+      "; my notes\r\n[Window]\r\nSkin=8\r\n\r\n[general]\r\nlanguage = 3\r\n  # not a comment here\r\n"
+      "WordsBefore=5\r\n\r\n[Tail]\r\nx=\xE9\r\n";
+  WriteIni(original);
+  SettingsFile file = OpenSettings(dir_);
+  ASSERT_TRUE(file.WriteInteger("Language", 2));
+  ASSERT_TRUE(file.WriteInteger("Skin", 4));
+  EXPECT_EQ(ReadIni(),
+            "; my notes\r\n[Window]\r\nSkin=8\r\n\r\n[general]\r\nlanguage = 2\r\n  # not a comment here\r\n"
+            "WordsBefore=5\r\nSkin=4\r\n\r\n[Tail]\r\nx=\xE9\r\n");
+  const Settings settings = Read();
+  EXPECT_EQ(settings.Language, 2);
+  EXPECT_EQ(settings.Skin, 4);
+  EXPECT_EQ(settings.WordsBefore, 5);
+}
+
+TEST_F(SettingsFileTest, Write_SameValueLeavesFileAlone) {
+  WriteIni("[General]\r\nCompactMode=1\r\n");
+  const ino_t before = IniInode();
+  SettingsFile file = OpenSettings(dir_);
+  ASSERT_TRUE(file.WriteBoolean("CompactMode", true));
+  EXPECT_EQ(IniInode(), before);  // a write would have renamed a new file into place
+  ASSERT_TRUE(file.WriteBoolean("CompactMode", false));
+  EXPECT_EQ(ReadIni(), "[General]\r\nCompactMode=0\r\n");
+}
+
+TEST_F(SettingsFileTest, Write_NegativeAndLargeValuesRoundTrip) {
+  SettingsFile file = OpenSettings(dir_);
+  ASSERT_TRUE(file.WriteInteger("WordsAfter", -5));
+  EXPECT_EQ(ReadIni(), "[General]\r\nWordsAfter=-5\r\n");
+  EXPECT_EQ(file.ReadInteger("WordsAfter", 0), 4294967291u);
+  ASSERT_TRUE(file.WriteInteger("WordsAfter", 4294967297LL));
+  EXPECT_EQ(file.ReadInteger("WordsAfter", 0), 1u);
+}
+
+TEST_F(SettingsFileTest, Write_FailureReportedAndNothingClobbered) {
+  SettingsFile missing_dir = OpenSettings(dir_ / "missing");
+  EXPECT_FALSE(missing_dir.WriteInteger("Skin", 1));
+  fs::create_directory(IniPath());  // exists, but cannot be read as a file
+  SettingsFile file = OpenSettings(dir_);
+  EXPECT_FALSE(file.WriteInteger("Skin", 1));
+  EXPECT_TRUE(fs::is_directory(IniPath()));
+  EXPECT_EQ(file.ReadInteger("Skin", 7), 7u);
+}
+
+TEST_F(SettingsFileTest, ReopenedHandleSeesEarlierWrites) {
+  SettingsFile first = OpenSettings(dir_);
+  ASSERT_TRUE(first.WriteInteger("Language", 3));
+  SettingsFile second = OpenSettings(dir_);
+  ASSERT_TRUE(second.WriteInteger("Skin", 5));
+  EXPECT_EQ(first.ReadInteger("Skin", 0), 5u);  // no cache in either handle
+  EXPECT_EQ(second.ReadInteger("Language", 1), 3u);
+}
+
+}  // namespace
+}  // namespace lexra
