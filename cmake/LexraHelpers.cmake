@@ -12,7 +12,15 @@ function(lexra_add_test name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES LABELS "unit;${ARG_LABELS}")
+    TEST_LIST ${name}_TESTS)
+  # gtest_discover_tests flattens a list in PROPERTIES (LABELS "unit;tsan"
+  # would set LABELS to "unit" only), so the labels are set by a script that
+  # ctest runs after discovery.
+  set(labels unit ${ARG_LABELS})
+  set(label_script ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
+  file(WRITE ${label_script}
+    "foreach(t IN LISTS ${name}_TESTS)\n  set_tests_properties(\"\${t}\" PROPERTIES LABELS \"${labels}\")\nendforeach()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${label_script})
 endfunction()
 
 # lexra_add_fuzzer(<name> SOURCES <files...> LIBS <targets...> [SEEDS <dir>])
