@@ -1,0 +1,264 @@
+// lexra-pack: builds Lexra's packed dictionary files.
+//
+//   lexra-pack freedict --out DIR [--index F --dict F] [--date YYYY-MM-DD] [--keep-case] [--level L]
+//   lexra-pack dictd --index F --dict F --out DIR [--date YYYY-MM-DD] [--keep-case] [--level L]
+//   lexra-pack info [--dump] FILE...
+//   lexra-pack synthetic --entries N --out FILE [--seed S] [--level L]
+//
+// Exit status: 0 on success, 1 when a file cannot be read, decoded or
+// written, 2 for a usage error.
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/charset.h"
+#include "data/packed_file.h"
+#include "tools/pack/dictd.h"
+#include "tools/pack/freedict_convert.h"
+#include "tools/pack/packed_writer.h"
+#include "tools/pack/synthetic.h"
+
+namespace {
+
+using lexra::pack::CivilDate;
+
+constexpr int kExitIo = 1;
+constexpr int kExitUsage = 2;
+
+constexpr const char* kDefaultIndex = "/usr/share/dictd/freedict-eng-ind.index";
+constexpr const char* kDefaultDict = "/usr/share/dictd/freedict-eng-ind.dict.dz";
+
+constexpr const char* kUsage =
+    "usage:\n"
+    "  lexra-pack freedict --out DIR [--index FILE --dict FILE] [--date YYYY-MM-DD] [--keep-case] [--level L]\n"
+    "      builds DIR/DataEn.dat, DataId.dat and DataPr.dat from FreeDict's English-Indonesian\n"
+    "      dictionary (default: the files of Debian's dict-freedict-eng-ind package)\n"
+    "  lexra-pack dictd --index FILE --dict FILE --out DIR [--date YYYY-MM-DD] [--keep-case] [--level L]\n"
+    "      the same for any dictd index and data file (.dict or .dict.dz) in FreeDict's layout\n"
+    "  lexra-pack info [--dump] FILE...\n"
+    "      reads packed files back and prints their entry counts and data dates;\n"
+    "      --dump also prints every entry as headword TAB meaning, in UTF-8\n"
+    "  lexra-pack synthetic --entries N --out FILE [--seed S] [--level L]\n"
+    "      writes a made-up dictionary of N entries for benchmarks\n"
+    "options:\n"
+    "  --date       data date stored in the files (default: the dictionary's publication date, else today)\n"
+    "  --keep-case  keep the headwords' capital letters (default: fold A-Z, as lookups do)\n"
+    "  --level      UCL compression level, 1 (fast) to 10 (smallest, the default)\n";
+
+struct UsageError {
+  std::string message;
+};
+
+// Options of the form "--name value" and flags "--name"; positional
+// arguments are kept in order.
+struct Arguments {
+  std::map<std::string, std::string, std::less<>> values;
+  std::map<std::string, bool, std::less<>> flags;
+  std::vector<std::string> positional;
+
+  std::optional<std::string> Get(std::string_view name) const {
+    const auto it = values.find(name);
+    if (it == values.end()) return std::nullopt;
+    return it->second;
+  }
+  std::string Require(std::string_view name) const {
+    auto v = Get(name);
+    if (!v) throw UsageError{"missing --" + std::string(name)};
+    return *v;
+  }
+  bool Flag(std::string_view name) const { return flags.contains(name); }
+};
+
+Arguments ParseArguments(const std::vector<std::string>& args, const std::vector<std::string_view>& valueOptions,
+                         const std::vector<std::string_view>& flagOptions, bool allowPositional) {
+  Arguments parsed;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a.starts_with("--")) {
+      const std::string_view name = std::string_view(a).substr(2);
+      if (std::find(valueOptions.begin(), valueOptions.end(), name) != valueOptions.end()) {
+        if (i + 1 >= args.size()) throw UsageError{a + " needs a value"};
+        if (!parsed.values.emplace(std::string(name), args[++i]).second) throw UsageError{a + " given twice"};
+        continue;
+      }
+      if (std::find(flagOptions.begin(), flagOptions.end(), name) != flagOptions.end()) {
+        parsed.flags[std::string(name)] = true;
+        continue;
+      }
+      throw UsageError{"unknown option " + a};
+    }
+    if (!allowPositional) throw UsageError{"unexpected argument " + a};
+    parsed.positional.push_back(a);
+  }
+  return parsed;
+}
+
+template <typename T>
+T ParseNumber(std::string_view text, std::string_view what, T min, T max) {
+  T value{};
+  const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (r.ec != std::errc() || r.ptr != text.data() + text.size() || value < min || value > max) {
+    throw UsageError{std::string(what) + " must be a number from " + std::to_string(min) + " to " +
+                     std::to_string(max)};
+  }
+  return value;
+}
+
+int LevelOption(const Arguments& args) {
+  const auto level = args.Get("level");
+  return level ? ParseNumber<int>(*level, "--level", 1, 10) : 10;
+}
+
+bool WritePacked(const std::filesystem::path& path, const lexra::pack::DictionaryLines& lines, double date,
+                 int level) {
+  const std::string bytes = lexra::pack::BuildPackedFile(lexra::pack::JoinLines(lines.headwords),
+                                                         lexra::pack::JoinLines(lines.meanings), date, level);
+  if (!lexra::pack::WriteBinaryFile(path, bytes)) {
+    std::cerr << "lexra-pack: cannot write " << path.string() << "\n";
+    return false;
+  }
+  std::cout << path.string() << ": " << lines.headwords.size() << " entries\n";
+  return true;
+}
+
+int PackDictd(const Arguments& args, const std::filesystem::path& index, const std::filesystem::path& dict) {
+  const std::filesystem::path outDir = args.Require("out");
+  std::optional<CivilDate> date;
+  if (const auto text = args.Get("date")) {
+    date = lexra::pack::ParseIsoDate(*text);
+    if (!date) throw UsageError{"--date must be a date written YYYY-MM-DD"};
+  }
+  const int level = LevelOption(args);
+
+  std::string error;
+  const auto loaded = lexra::pack::LoadDictd(index, dict, error);
+  if (!loaded) {
+    std::cerr << "lexra-pack: " << error << "\n";
+    return kExitIo;
+  }
+  if (!date) date = lexra::pack::FindPublicationDate(loaded->info);
+  if (!date) date = lexra::pack::Today();
+
+  lexra::pack::ConvertOptions options;
+  options.keepCase = args.Flag("keep-case");
+  const auto converted = lexra::pack::ConvertFreedict(*loaded, options);
+
+  std::error_code ec;
+  std::filesystem::create_directories(outDir, ec);
+  if (ec) {
+    std::cerr << "lexra-pack: cannot create " << outDir.string() << ": " << ec.message() << "\n";
+    return kExitIo;
+  }
+  const double dayCount = lexra::pack::DayCount(date->year, date->month, date->day);
+  std::cout << "data date " << lexra::pack::FormatIsoDate(*date) << "\n";
+  const bool ok = WritePacked(outDir / "DataEn.dat", converted.english, dayCount, level) &&
+                  WritePacked(outDir / "DataId.dat", converted.indonesian, dayCount, level) &&
+                  WritePacked(outDir / "DataPr.dat", converted.phrases, dayCount, level);
+  return ok ? 0 : kExitIo;
+}
+
+int CmdFreedict(const std::vector<std::string>& rest) {
+  const auto args = ParseArguments(rest, {"out", "index", "dict", "date", "level"}, {"keep-case"}, false);
+  return PackDictd(args, args.Get("index").value_or(kDefaultIndex), args.Get("dict").value_or(kDefaultDict));
+}
+
+int CmdDictd(const std::vector<std::string>& rest) {
+  const auto args = ParseArguments(rest, {"out", "index", "dict", "date", "level"}, {"keep-case"}, false);
+  const std::string index = args.Require("index");
+  const std::string dict = args.Require("dict");
+  return PackDictd(args, index, dict);
+}
+
+int CmdInfo(const std::vector<std::string>& rest) {
+  const auto args = ParseArguments(rest, {}, {"dump"}, true);
+  if (args.positional.empty()) throw UsageError{"info needs at least one file"};
+  int status = 0;
+  for (const auto& file : args.positional) {
+    const std::filesystem::path path(file);
+    lexra::TextLines headwords;
+    lexra::TextLines meanings;
+    const lexra::LoadResult result = lexra::ReadPackedFile(path, headwords, meanings);
+    std::cout << file << ": " << lexra::DescribeOutcome(result.outcome);
+    if (result.outcome == lexra::LoadOutcome::Loaded) {
+      std::cout << ", " << headwords.size() << " headwords, " << meanings.size() << " meanings";
+    } else {
+      if (!result.detail.empty() && result.detail != lexra::DescribeOutcome(result.outcome)) {
+        std::cout << " (" << result.detail << ")";
+      }
+      status = kExitIo;
+    }
+    const auto dir = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    if (const auto dayCount = lexra::ReadPackedDataDate(path.filename().string(), dir)) {
+      const auto date = lexra::pack::DateOfDayCount(*dayCount);
+      std::cout << ", date " << (date ? lexra::pack::FormatIsoDate(*date) : std::string("(invalid)"));
+    }
+    std::cout << "\n";
+    if (args.Flag("dump")) {
+      for (std::size_t i = 0; i < headwords.size(); ++i) {
+        const std::string_view meaning = i < meanings.size() ? meanings[i] : std::string_view();
+        std::cout << lexra::Cp1252ToUtf8(headwords[i]) << "\t" << lexra::Cp1252ToUtf8(meaning) << "\n";
+      }
+    }
+  }
+  return status;
+}
+
+int CmdSynthetic(const std::vector<std::string>& rest) {
+  const auto args = ParseArguments(rest, {"entries", "out", "seed", "level"}, {}, false);
+  const auto entries = ParseNumber<std::size_t>(args.Require("entries"), "--entries", 1, 50'000'000);
+  const std::filesystem::path out = args.Require("out");
+  const auto seedText = args.Get("seed");
+  const auto seed = seedText ? ParseNumber<std::uint32_t>(*seedText, "--seed", 0, UINT32_MAX) : 1u;
+  const int level = LevelOption(args);
+
+  const auto dict = lexra::pack::MakeSyntheticDictionary(entries, seed);
+  const auto today = lexra::pack::Today();
+  const std::string words = lexra::pack::JoinLines(dict.headwords);
+  const std::string meanings = lexra::pack::JoinLines(dict.meanings);
+  if (words.size() > UINT32_MAX || meanings.size() > UINT32_MAX) {
+    std::cerr << "lexra-pack: the dictionary is too large for the 32-bit sizes of a packed file\n";
+    return kExitIo;
+  }
+  const std::string bytes = lexra::pack::BuildPackedFile(
+      words, meanings, lexra::pack::DayCount(today.year, today.month, today.day), level);
+  if (!lexra::pack::WriteBinaryFile(out, bytes)) {
+    std::cerr << "lexra-pack: cannot write " << out.string() << "\n";
+    return kExitIo;
+  }
+  std::cout << out.string() << ": " << dict.headwords.size() << " entries\n";
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> all(argv + 1, argv + argc);
+  if (all.empty() || all[0] == "--help" || all[0] == "-h" || all[0] == "help") {
+    (all.empty() ? std::cerr : std::cout) << kUsage;
+    return all.empty() ? kExitUsage : 0;
+  }
+  const std::string& command = all[0];
+  const std::vector<std::string> rest(all.begin() + 1, all.end());
+  try {
+    if (command == "freedict") return CmdFreedict(rest);
+    if (command == "dictd") return CmdDictd(rest);
+    if (command == "info") return CmdInfo(rest);
+    if (command == "synthetic") return CmdSynthetic(rest);
+    throw UsageError{"unknown command " + command};
+  } catch (const UsageError& e) {
+    std::cerr << "lexra-pack: " << e.message << "\n" << kUsage;
+    return kExitUsage;
+  } catch (const std::exception& e) {
+    std::cerr << "lexra-pack: " << e.what() << "\n";
+    return kExitIo;
+  }
+}
