@@ -116,6 +116,11 @@ std::string SetIniValue(std::string_view content, std::string_view section, std:
   std::string key_line;
   key_line.append(key).append("=").append(value).append(brk);
   if (scan.section_found) {
+    // A lone CR right before an LF would join the two into one break and
+    // swallow the empty line the LF ends.
+    if (brk == "\r" && scan.insert_at < content.size() && content[scan.insert_at] == '\n') {
+      key_line.append("\n");
+    }
     out.reserve(content.size() + key_line.size() + brk.size());
     out.append(content.substr(0, scan.insert_at));
     if (scan.insert_needs_break) out.append(brk);

@@ -115,6 +115,7 @@ TEST(SetIniValueTest, ChangesOnlyTheKeyLine) {
       {"[General]", "Skin", "3", "[General]\r\nSkin=3\r\n"},
       {"[General]\r\n; note\r\n", "Skin", "3", "[General]\r\n; note\r\nSkin=3\r\n"},
       {"[General]\r\n;Skin=5\r\n", "Skin", "3", "[General]\r\n;Skin=5\r\nSkin=3\r\n"},
+      {"[General]\rA=1\r\n\n[Z]\r", "Skin", "3", "[General]\rA=1\r\nSkin=3\r\n\n[Z]\r"},
       // Missing section: appended after a blank line.
       {"[Other]\r\nx=1\r\n", "Skin", "3", "[Other]\r\nx=1\r\n\r\n[General]\r\nSkin=3\r\n"},
       {"[Other]\nx=1", "Skin", "3", "[Other]\nx=1\n\n[General]\nSkin=3\n"},
