@@ -28,19 +28,16 @@ struct Json {
   double number = 0;
   std::string string;
   std::vector<Json> items;
-  std::vector<std::pair<std::string, Json>> members;  // in document order
+  std::vector<std::string> keys;  // object members in document order
+  std::vector<Json> values;
 
   const Json& operator[](const std::string& key) const {
-    for (const auto& [k, v] : members) {
-      if (k == key) return v;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      if (keys[i] == key) return values[i];
     }
     throw std::runtime_error("no key " + key);
   }
-  std::vector<std::string> Keys() const {
-    std::vector<std::string> keys;
-    for (const auto& m : members) keys.push_back(m.first);
-    return keys;
-  }
+  const std::vector<std::string>& Keys() const { return keys; }
 };
 
 class JsonReader {
@@ -110,9 +107,9 @@ class JsonReader {
       Expect("{");
       if (Take("}")) return v;
       do {
-        std::string key = String();
+        v.keys.push_back(String());
         Expect(":");
-        v.members.emplace_back(std::move(key), Value());
+        v.values.push_back(Value());
       } while (Take(","));
       Expect("}");
     } else if (c == '[') {
@@ -171,9 +168,9 @@ class LexraLookupCliTest : public ::testing::Test {
       words.push_back(w);
       meanings.push_back(m);
     }
-    ASSERT_TRUE(pack::WriteBinaryFile(
-        dir_ / name, pack::BuildPackedFile(pack::JoinLines(words), pack::JoinLines(meanings),
-                                           pack::DayCount(2024, 5, 1), 1)));
+    ASSERT_TRUE(pack::WriteBinaryFile(dir_ / name,
+                                      pack::BuildPackedFile(pack::JoinLines(words), pack::JoinLines(meanings),
+                                                            pack::DayCount(2024, 5, 1), 1)));
   }
   void WriteText(const std::string& name, const std::string& text) {
     std::ofstream(dir_ / name, std::ios::binary) << text;
@@ -220,7 +217,8 @@ TEST_F(LexraLookupCliTest, Json_HasExactlyTheDocumentedKeysAndShapes) {
   // "bank" bold, then the label "kb": bold, blue, on the view's own background.
   const Json& marks = j["translationMarks"];
   ASSERT_EQ(marks.items.size(), 2u);
-  EXPECT_EQ(marks.items[0].Keys(), (std::vector<std::string>{"start", "length", "bold", "color", "background"}));
+  EXPECT_EQ(marks.items[0].Keys(),
+            (std::vector<std::string>{"start", "length", "bold", "color", "background"}));
   EXPECT_EQ(marks.items[0]["start"].number, 0);
   EXPECT_EQ(marks.items[0]["length"].number, 4);
   EXPECT_TRUE(marks.items[0]["bold"].boolean);
