@@ -234,26 +234,31 @@ FreedictArticle ArticleToCp1252(const FreedictArticle& article) {
 
 std::string_view GrammarLabel(std::string_view pos) {
   static const std::map<std::string_view, std::string_view> kLabels = {
-      {"n", "kb"},           {"noun", "kb"},  {"adj", "ks"},          {"adjective", "ks"},
-      {"adv", "kk"},         {"adverb", "kk"}, {"prep", "kd"},         {"preposition", "kd"},
-      {"conj", "ksam"},      {"conjunction", "ksam"}, {"v", "kkt"},   {"verb", "kkt"},
-      {"vt", "kkt"},         {"vi", "kki"}};
+      {"n", "kb"},      {"noun", "kb"},  {"adj", "ks"},         {"adjective", "ks"}, {"adv", "kk"},
+      {"adverb", "kk"}, {"prep", "kd"},  {"preposition", "kd"}, {"conj", "ksam"},    {"conjunction", "ksam"},
+      {"v", "kkt"},     {"verb", "kkt"}, {"vt", "kkt"},         {"vi", "kki"}};
   const auto it = kLabels.find(pos);
   return it == kLabels.end() ? std::string_view() : it->second;
 }
 
 std::string_view EnglishLabel(std::string_view pos) {
   static const std::map<std::string_view, std::string_view> kLabels = {
-      {"n", "n."},         {"noun", "n."},        {"v", "v."},          {"verb", "v."},
-      {"vt", "v."},        {"vi", "v."},          {"adj", "adj."},      {"adjective", "adj."},
-      {"adv", "adv."},     {"adverb", "adv."},    {"prep", "prep."},    {"preposition", "prep."},
-      {"conj", "conj."},   {"conjunction", "conj."}, {"pron", "pron."}, {"pronoun", "pron."},
-      {"num", "num."},     {"numeral", "num."},   {"interj", "interj."}, {"interjection", "interj."}};
+      {"n", "n."},           {"noun", "n."},
+      {"v", "v."},           {"verb", "v."},
+      {"vt", "v."},          {"vi", "v."},
+      {"adj", "adj."},       {"adjective", "adj."},
+      {"adv", "adv."},       {"adverb", "adv."},
+      {"prep", "prep."},     {"preposition", "prep."},
+      {"conj", "conj."},     {"conjunction", "conj."},
+      {"pron", "pron."},     {"pronoun", "pron."},
+      {"num", "num."},       {"numeral", "num."},
+      {"interj", "interj."}, {"interjection", "interj."}};
   const auto it = kLabels.find(pos);
   return it == kLabels.end() ? std::string_view() : it->second;
 }
 
 std::string FormatEnglishMeaning(const FreedictArticle& article) {
+  if (article.senses.empty()) return {};
   std::string out(GrammarLabel(article.partOfSpeech));
   const bool numbered = article.senses.size() > 1;
   for (std::size_t i = 0; i < article.senses.size(); ++i) {
@@ -338,7 +343,8 @@ void SortDictionaryLines(DictionaryLines& lines) {
   lines = std::move(sorted);
 }
 
-ConvertedDictionary ConvertArticles(const std::vector<FreedictArticle>& articles, const ConvertOptions& options) {
+ConvertedDictionary ConvertArticles(const std::vector<FreedictArticle>& articles,
+                                    const ConvertOptions& options) {
   // English headwords: one entry per article, so a noun and a verb of one
   // spelling stay two entries, as homographs do in a printed dictionary;
   // only an exact repeat of headword and meaning is dropped.

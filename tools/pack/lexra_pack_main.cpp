@@ -39,7 +39,8 @@ constexpr const char* kDefaultDict = "/usr/share/dictd/freedict-eng-ind.dict.dz"
 
 constexpr const char* kUsage =
     "usage:\n"
-    "  lexra-pack freedict --out DIR [--index FILE --dict FILE] [--date YYYY-MM-DD] [--keep-case] [--level L]\n"
+    "  lexra-pack freedict --out DIR [--index FILE --dict FILE] [--date YYYY-MM-DD] [--keep-case] [--level "
+    "L]\n"
     "      builds DIR/DataEn.dat, DataId.dat and DataPr.dat from FreeDict's English-Indonesian\n"
     "      dictionary (default: the files of Debian's dict-freedict-eng-ind package)\n"
     "  lexra-pack dictd --index FILE --dict FILE --out DIR [--date YYYY-MM-DD] [--keep-case] [--level L]\n"
@@ -78,7 +79,8 @@ struct Arguments {
   bool Flag(std::string_view name) const { return flags.contains(name); }
 };
 
-Arguments ParseArguments(const std::vector<std::string>& args, const std::vector<std::string_view>& valueOptions,
+Arguments ParseArguments(const std::vector<std::string>& args,
+                         const std::vector<std::string_view>& valueOptions,
                          const std::vector<std::string_view>& flagOptions, bool allowPositional) {
   Arguments parsed;
   for (std::size_t i = 0; i < args.size(); ++i) {
