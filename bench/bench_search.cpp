@@ -68,7 +68,8 @@ void BM_SearchWordFullMode(benchmark::State& state) {
   NullRichTextView translation, relatedView;
   MemoryStatusLine status;
   // No user word files: a directory that does not exist reads as empty files.
-  WordLookup lookup(sets, inputs, LookupOutputs{wordList, translation, relatedList, relatedView, phraseList, status},
+  WordLookup lookup(sets, inputs,
+                    LookupOutputs{wordList, translation, relatedList, relatedView, phraseList, status},
                     std::filesystem::temp_directory_path() / "lexra-bench-no-user-files");
   bool found = false;
   for (auto _ : state) {

@@ -52,7 +52,8 @@ bool InflectionFallback(std::string_view d, const WordSearch& search, StatusLine
   // 6: happiest -> happy.
   if (EndsWith(d, "iest") && found(Less(d, 4) + "y")) return true;
   // 7: berries -> berry ("nies" is deliberately not among the endings).
-  if (EndsWithAny(d, {"ries", "cies", "ties", "bies", "fies", "lies"}) && found(Less(d, 3) + "y")) return true;
+  if (EndsWithAny(d, {"ries", "cies", "ties", "bies", "fies", "lies"}) && found(Less(d, 3) + "y"))
+    return true;
   // 8: bigger -> bigg.
   if (EndsWith(d, "er") && found(Less(d, 2))) return true;
   // 9: boxes -> box, then boxe.

@@ -32,7 +32,8 @@ std::size_t WholeWordPos(std::string_view find, std::string_view text) noexcept 
 }
 
 bool PhraseSearch(std::string_view text, std::uint8_t foundLanguage, bool idEnSelected,
-                  const DictionarySet& phraseSet, const std::filesystem::path& userDir, ListView& phraseList) {
+                  const DictionarySet& phraseSet, const std::filesystem::path& userDir,
+                  ListView& phraseList) {
   phraseList.Clear();
   bool found = false;
   const UserWordList user = LoadUserWordList(UserWordKind::Phrase, userDir);

@@ -37,8 +37,10 @@ void ScanLinesContaining(const TextLines& lines, std::size_t count, std::string_
     const bool exact = atStart && hit[n] == '\0';
     if (!onHit(static_cast<std::size_t>(hit - base), exact)) return;
     // Report each line once: go on after the zero that ends this one.
-    const char* lineEnd = exact ? hit + n
-                                : static_cast<const char*>(std::memchr(hit + n, '\0', static_cast<std::size_t>(end - (hit + n))));
+    const char* lineEnd =
+        exact
+            ? hit + n
+            : static_cast<const char*>(std::memchr(hit + n, '\0', static_cast<std::size_t>(end - (hit + n))));
     p = lineEnd + 1;
   }
 }
@@ -176,8 +178,8 @@ bool WordLookup::SearchWord(std::string_view word) {
   const Settings& settings = inputs_.CurrentSettings();
   if (TrimView(word).size() >= 2 && inputs_.PhraseButtonDown() && !settings.CompactMode) {
     const std::string phraseText = Trim(inputs_.WordEditText());
-    if (PhraseSearch(phraseText, foundLanguage_, direction == LookupDirection::IdEn, sets_.PhraseSet, userDir_,
-                     out_.PhraseList)) {
+    if (PhraseSearch(phraseText, foundLanguage_, direction == LookupDirection::IdEn, sets_.PhraseSet,
+                     userDir_, out_.PhraseList)) {
       status += " (" + std::to_string(out_.PhraseList.Count() / 2) + " Phrase)";
     }
   }

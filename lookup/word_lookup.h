@@ -81,8 +81,8 @@ class WordLookup {
 
  private:
   // One pass (English or Indonesian): the user file, then the packed set.
-  void SearchPass(std::string_view word, const DictionarySet& set, UserWordKind userKind, std::uint8_t language,
-                  bool& found, std::size_t& related);
+  void SearchPass(std::string_view word, const DictionarySet& set, UserWordKind userKind,
+                  std::uint8_t language, bool& found, std::size_t& related);
   void AddShown(std::string_view word, std::string_view meaning);
   void AddRelated(std::string_view word, std::string_view meaning);
   void ShowMeaning(RichTextView& view, std::string_view headword, std::string_view meaning);

@@ -13,7 +13,7 @@ namespace {
 
 struct FallbackCase {
   std::string word;
-  std::set<std::string> entries;  // the words the search finds
+  std::set<std::string> entries;   // the words the search finds
   std::vector<std::string> tried;  // candidates searched, in order
   bool found;
 };
@@ -46,15 +46,13 @@ INSTANTIATE_TEST_SUITE_P(
         // 2
         FallbackCase{"quickly", {"quick"}, {"quick"}, true},
         // 3
-        FallbackCase{"running", {"run"}, {"run"}, true},
-        FallbackCase{"making", {"make"}, {"make"}, true},
+        FallbackCase{"running", {"run"}, {"run"}, true}, FallbackCase{"making", {"make"}, {"make"}, true},
         FallbackCase{"walking", {"walk"}, {"walke", "walk"}, true},
         FallbackCase{"walkings", {"walk"}, {"walke", "walk"}, true},
         FallbackCase{"ing", {}, {"e", ""}, false},
         FallbackCase{"ings", {}, {"e", "", "ing"}, false},  // then rule 5
         // 4: the two characters right before "ed" decide.
-        FallbackCase{"stopped", {"stop"}, {"stop"}, true},
-        FallbackCase{"loved", {"love"}, {"love"}, true},
+        FallbackCase{"stopped", {"stop"}, {"stop"}, true}, FallbackCase{"loved", {"love"}, {"love"}, true},
         FallbackCase{"walked", {"walk"}, {"walke", "walk"}, true},
         FallbackCase{"agreed", {"agree"}, {"agree"}, true},
         FallbackCase{"agreed", {}, {"agree", "agre"}, false},

@@ -34,14 +34,23 @@ TEST(WholeWordPos, FollowsBoundaryRules) {
       {"", "anything", 1},
       {"", "", 0},
       {"x", "", 0},
-      {"ab", "xab ab", 5},  // position 2 fails the boundary test
+      {"ab", "xab ab", 5},      // position 2 fails the boundary test
       {"ab", "ab1 2ab ab", 9},  // digits are word characters
       {"ab", "-ab-", 2},
-      {"ab", "\xE9" "ab \xE9", 0},  // an accented letter is a word character on both sides
-      {"ab", "\xE9" "ab ab", 5},
-      {"ab", "\xB2" "ab", 2},  // superscript two is not
+      {"ab",
+       "\xE9"
+       "ab \xE9",
+       0},  // an accented letter is a word character on both sides
+      {"ab",
+       "\xE9"
+       "ab ab",
+       5},
+      {"ab",
+       "\xB2"
+       "ab",
+       2},                                         // superscript two is not
       {"makan malam", "kami makan malam ini", 6},  // spaces inside the find are one piece
-      {"an m", "makan malam", 0},  // ...but its ends must lie at boundaries
+      {"an m", "makan malam", 0},                  // ...but its ends must lie at boundaries
       {"abc", "ab", 0},
       {"a", "a", 1},
       {"a", "ba a", 4},
@@ -81,8 +90,9 @@ TEST_F(PhraseSearchTest, Indonesian_UserPhrasesFirstThenPackedInStoredOrder) {
   WriteUserPhrases("makan siang=have lunch\r\nminum=drink\r\nmakan=eat\r\n");
   PublishPhrases({"makan malam", "dimakan api", "mau makan."}, {"have dinner", "burnt", "want to eat."});
   EXPECT_TRUE(Search("makan", 0, /*idEn=*/true));
-  EXPECT_EQ(list_.Rows(), (std::vector<std::string>{"makan siang", "have lunch", "makan", "eat", "makan malam",
-                                                    "have dinner", "mau makan.", "want to eat."}));
+  EXPECT_EQ(list_.Rows(),
+            (std::vector<std::string>{"makan siang", "have lunch", "makan", "eat", "makan malam",
+                                      "have dinner", "mau makan.", "want to eat."}));
 }
 
 TEST_F(PhraseSearchTest, English_ShowsEnglishFirstThenIndonesian) {
@@ -105,8 +115,7 @@ TEST_F(PhraseSearchTest, UserValue_IsTheFirstLineOfThatNameCaseFolded) {
   // name matches with A-Z folded, as everywhere user words are read.
   WriteUserPhrases("Makan malam=first\r\nmakan malam=second\r\n");
   EXPECT_TRUE(Search("malam", 0, true));
-  EXPECT_EQ(list_.Rows(),
-            (std::vector<std::string>{"Makan malam", "first", "makan malam", "first"}));
+  EXPECT_EQ(list_.Rows(), (std::vector<std::string>{"Makan malam", "first", "makan malam", "first"}));
 }
 
 TEST_F(PhraseSearchTest, EmptyText_ListsEveryPhraseWithANonEmptySide) {

@@ -40,8 +40,8 @@ class WordLookupTest : public ::testing::Test {
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     lookup_ = std::make_unique<WordLookup>(
-        sets_, inputs_, LookupOutputs{wordList_, translation_, relatedList_, relatedView_, phraseList_, status_},
-        dir_);
+        sets_, inputs_,
+        LookupOutputs{wordList_, translation_, relatedList_, relatedView_, phraseList_, status_}, dir_);
   }
   void TearDown() override { fs::remove_all(dir_); }
 
@@ -164,8 +164,9 @@ TEST_F(WordLookupTest, SearchWord_RelatedCounterRunsOnAcrossBothPasses) {
 
 TEST_F(WordLookupTest, SearchWord_EqualEntriesNeverRelatedAndContainingOnesAnywhere) {
   settings().MaxContainTexts = 100;
-  PublishSet(sets_.EnglishSet,
-             {{"run", "a"}, {"rerun", "b"}, {"runner", "c"}, {"outrunning", "d"}, {"RUN", "e"}, {"Rerun", "f"}});
+  PublishSet(
+      sets_.EnglishSet,
+      {{"run", "a"}, {"rerun", "b"}, {"runner", "c"}, {"outrunning", "d"}, {"RUN", "e"}, {"Rerun", "f"}});
   EXPECT_TRUE(lookup_->SearchWord("run"));
   EXPECT_EQ(wordList_.Rows(), (Rows{"run"}));
   EXPECT_EQ(relatedList_.Rows(), (Rows{"rerun", "runner", "outrunning", "Rerun"}));
@@ -209,7 +210,8 @@ TEST_F(WordLookupTest, SearchWord_EnIdNothingFound_KeepsFoundLanguage) {
 
 TEST_F(WordLookupTest, SearchWord_PhraseSearchUsesWordEditTextAndCountsPhrases) {
   PublishSet(sets_.EnglishSet, {{"eat", "kkt makan"}, {"a", "art"}});
-  PublishSet(sets_.PhraseSet, {{"makan malam", "Eat dinner"}, {"makan", "Eat"}, {"minum", "drink"}, {"x", "Eat!"}});
+  PublishSet(sets_.PhraseSet,
+             {{"makan malam", "Eat dinner"}, {"makan", "Eat"}, {"minum", "drink"}, {"x", "Eat!"}});
   inputs_.phraseButtonDown = true;
   // The phrase search gets WordEdit's text trimmed, not the prepared word.
   inputs_.wordEditText = "  Eat ";
@@ -267,7 +269,7 @@ TEST_F(WordLookupTest, SelectionHandlers_ShowThePickedRowsMeaning) {
   EXPECT_EQ(relatedView_.Text(), "goat kb kambing");
   ASSERT_FALSE(relatedView_.Runs().empty());
   EXPECT_EQ(relatedView_.Runs()[0].length, 4u);  // the row's headword in bold
-  lookup_->WordListSelected(3);  // no such row
+  lookup_->WordListSelected(3);                  // no such row
   lookup_->RelatedListSelected(7);
   EXPECT_EQ(translation_.Text(), "goat kb kambing");
   EXPECT_EQ(relatedView_.Text(), "goat kb kambing");
@@ -421,8 +423,9 @@ TEST_F(WordLookupTest, SearchWord_BufferScanAgreesWithEntryByEntryLoop) {
   sets_.IndonesianSet.Publish(TextLines::FromLines(indonesian.headwords),
                               TextLines::FromLines(indonesian.meanings));
 
-  std::vector<std::string> words = {"zz top", "zz", "z", "top", "omega end", "end", "d", "a", "b", "A", "a b",
-                                    "ab", "ab ab", " ", "ab\0ab"s, "\xE9", "nothing here at all", " a"};
+  std::vector<std::string> words = {
+      "zz top", "zz", "z",       "top",  "omega end",           "end", "d", "a", "b", "A", "a b", "ab",
+      "ab ab",  " ",  "ab\0ab"s, "\xE9", "nothing here at all", " a"};
   for (char c = 'a'; c <= 'z'; ++c) words.emplace_back(1, c);
   for (std::size_t i = 0; i < english.headwords.size(); i += 211) {
     const std::string& w = english.headwords[i];

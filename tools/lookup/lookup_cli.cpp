@@ -64,11 +64,14 @@ std::optional<std::string> ParseArgs(const std::vector<std::string>& args, Optio
       if (i + 1 >= args.size()) return std::nullopt;
       return args[++i];
     };
-    auto number = [&](std::optional<std::uint16_t>& field, unsigned low, unsigned high) -> std::optional<std::string> {
+    auto number = [&](std::optional<std::uint16_t>& field, unsigned low,
+                      unsigned high) -> std::optional<std::string> {
       const auto v = value();
       if (!v) return a + " needs a number";
       field = ParseNumber(*v, low, high);
-      if (!field) return "bad number for " + a + ": '" + *v + "' (" + std::to_string(low) + "-" + std::to_string(high) + ")";
+      if (!field)
+        return "bad number for " + a + ": '" + *v + "' (" + std::to_string(low) + "-" + std::to_string(high) +
+               ")";
       return std::nullopt;
     };
     if (a == "--") {
@@ -76,10 +79,14 @@ std::optional<std::string> ParseArgs(const std::vector<std::string>& args, Optio
     } else if (a == "--direction") {
       const auto v = value();
       if (!v) return std::string("--direction needs auto, en-id or id-en");
-      if (*v == "auto") opt.direction = LookupDirection::Automatic;
-      else if (*v == "en-id") opt.direction = LookupDirection::EnId;
-      else if (*v == "id-en") opt.direction = LookupDirection::IdEn;
-      else return "bad direction '" + *v + "' (auto, en-id or id-en)";
+      if (*v == "auto")
+        opt.direction = LookupDirection::Automatic;
+      else if (*v == "en-id")
+        opt.direction = LookupDirection::EnId;
+      else if (*v == "id-en")
+        opt.direction = LookupDirection::IdEn;
+      else
+        return "bad direction '" + *v + "' (auto, en-id or id-en)";
     } else if (a == "--phrases") {
       opt.phrases = true;
     } else if (a == "--compact") {
@@ -108,9 +115,12 @@ std::optional<std::string> ParseArgs(const std::vector<std::string>& args, Optio
 
 LookupDirection DirectionOfLanguage(std::uint8_t language) {
   switch (language) {
-    case 2: return LookupDirection::EnId;
-    case 3: return LookupDirection::IdEn;
-    default: return LookupDirection::Automatic;
+    case 2:
+      return LookupDirection::EnId;
+    case 3:
+      return LookupDirection::IdEn;
+    default:
+      return LookupDirection::Automatic;
   }
 }
 
@@ -120,8 +130,10 @@ std::string JsonString(std::string_view cp1252) {
   std::string out = "\"";
   for (const char ch : utf8) {
     const auto c = static_cast<unsigned char>(ch);
-    if (c == '"') out += "\\\"";
-    else if (c == '\\') out += "\\\\";
+    if (c == '"')
+      out += "\\\"";
+    else if (c == '\\')
+      out += "\\\\";
     else if (c < 0x20 || c == 0x7F) {
       char buf[8];
       std::snprintf(buf, sizeof buf, "\\u%04X", c);
@@ -150,8 +162,9 @@ std::string JsonRows(const std::vector<std::string>& words, const std::vector<st
   return out + "]";
 }
 
-std::string Json(const WordLookup& lookup, const MemoryStatusLine& status, const MemoryRichTextView& translation,
-                 const MemoryRichTextView& relatedView, const MemoryListView& phrases) {
+std::string Json(const WordLookup& lookup, const MemoryStatusLine& status,
+                 const MemoryRichTextView& translation, const MemoryRichTextView& relatedView,
+                 const MemoryListView& phrases) {
   std::string out = "{";
   out += "\"status\":" + JsonString(status.Text());
   out += ",\"foundLanguage\":" + std::to_string(lookup.FoundLanguage());
@@ -178,10 +191,12 @@ std::string Json(const WordLookup& lookup, const MemoryStatusLine& status, const
   return out;
 }
 
-std::string Text(const WordLookup& lookup, const MemoryStatusLine& status, const MemoryRichTextView& translation,
-                 const MemoryRichTextView& relatedView, const MemoryListView& phrases) {
+std::string Text(const WordLookup& lookup, const MemoryStatusLine& status,
+                 const MemoryRichTextView& translation, const MemoryRichTextView& relatedView,
+                 const MemoryListView& phrases) {
   std::string out = "Status:" + status.Text() + "\n";
-  auto rows = [&](const char* title, const std::vector<std::string>& words, const std::vector<std::string>& meanings) {
+  auto rows = [&](const char* title, const std::vector<std::string>& words,
+                  const std::vector<std::string>& meanings) {
     if (words.empty()) return;
     out += title;
     out += ":\n";
@@ -248,8 +263,8 @@ int RunLookupCli(const std::vector<std::string>& args, std::ostream& out, std::o
   MemoryListView wordList, relatedList, phraseList;
   MemoryRichTextView translation, relatedView;
   MemoryStatusLine status;
-  WordLookup lookup(sets, inputs, LookupOutputs{wordList, translation, relatedList, relatedView, phraseList, status},
-                    dir);
+  WordLookup lookup(sets, inputs,
+                    LookupOutputs{wordList, translation, relatedList, relatedView, phraseList, status}, dir);
   const bool found = lookup.FindFromEdit();
 
   out << (opt.json ? Json(lookup, status, translation, relatedView, phraseList)
