@@ -120,16 +120,27 @@ int LevelOption(const Arguments& args) {
   return level ? ParseNumber<int>(*level, "--level", 1, 10) : 10;
 }
 
-bool WritePacked(const std::filesystem::path& path, const lexra::pack::DictionaryLines& lines, double date,
-                 int level) {
-  const std::string bytes = lexra::pack::BuildPackedFile(lexra::pack::JoinLines(lines.headwords),
-                                                         lexra::pack::JoinLines(lines.meanings), date, level);
-  if (!lexra::pack::WriteBinaryFile(path, bytes)) {
+// Packs parallel lists into one file and prints its entry count.
+bool WritePacked(const std::filesystem::path& path, const std::vector<std::string>& headwords,
+                 const std::vector<std::string>& meanings, double date, int level) {
+  const std::string words = lexra::pack::JoinLines(headwords);
+  const std::string texts = lexra::pack::JoinLines(meanings);
+  // Text and block lengths are 32-bit fields of the file.
+  if (words.size() > UINT32_MAX / 2 || texts.size() > UINT32_MAX / 2) {
+    std::cerr << "lexra-pack: " << path.string() << ": too much text for the 32-bit sizes of a packed file\n";
+    return false;
+  }
+  if (!lexra::pack::WriteBinaryFile(path, lexra::pack::BuildPackedFile(words, texts, date, level))) {
     std::cerr << "lexra-pack: cannot write " << path.string() << "\n";
     return false;
   }
-  std::cout << path.string() << ": " << lines.headwords.size() << " entries\n";
+  std::cout << path.string() << ": " << headwords.size() << " entries\n";
   return true;
+}
+
+bool WritePacked(const std::filesystem::path& path, const lexra::pack::DictionaryLines& lines, double date,
+                 int level) {
+  return WritePacked(path, lines.headwords, lines.meanings, date, level);
 }
 
 int PackDictd(const Arguments& args, const std::filesystem::path& index, const std::filesystem::path& dict) {
@@ -224,20 +235,8 @@ int CmdSynthetic(const std::vector<std::string>& rest) {
 
   const auto dict = lexra::pack::MakeSyntheticDictionary(entries, seed);
   const auto today = lexra::pack::Today();
-  const std::string words = lexra::pack::JoinLines(dict.headwords);
-  const std::string meanings = lexra::pack::JoinLines(dict.meanings);
-  if (words.size() > UINT32_MAX || meanings.size() > UINT32_MAX) {
-    std::cerr << "lexra-pack: the dictionary is too large for the 32-bit sizes of a packed file\n";
-    return kExitIo;
-  }
-  const std::string bytes = lexra::pack::BuildPackedFile(
-      words, meanings, lexra::pack::DayCount(today.year, today.month, today.day), level);
-  if (!lexra::pack::WriteBinaryFile(out, bytes)) {
-    std::cerr << "lexra-pack: cannot write " << out.string() << "\n";
-    return kExitIo;
-  }
-  std::cout << out.string() << ": " << dict.headwords.size() << " entries\n";
-  return 0;
+  const double date = lexra::pack::DayCount(today.year, today.month, today.day);
+  return WritePacked(out, dict.headwords, dict.meanings, date, level) ? 0 : kExitIo;
 }
 
 }  // namespace
