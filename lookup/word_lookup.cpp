@@ -14,10 +14,11 @@ namespace lexra {
 
 void ScanLinesContaining(const TextLines& lines, std::size_t count, std::string_view word,
                          const std::function<bool(std::size_t offset, bool exact)>& onHit) {
-  count = std::min(count, lines.size());
   // Lines never hold a zero byte, so a word with one is in none of them; and
   // without one, a match can never run across the zero that ends a line.
+  // The lines themselves are touched only when count says they are there.
   if (count == 0 || word.empty() || word.find('\0') != std::string_view::npos) return;
+  count = std::min(count, lines.size());
   const char* const base = lines.data();
   const char* const end = base + lines.starts()[count];  // just past the zero of line count - 1
   const std::size_t n = word.size();

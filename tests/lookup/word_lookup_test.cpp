@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "data/charset.h"
+#include "data/packed_file.h"
 #include "data/user_words.h"
 #include "lookup/memory_rich_text_view.h"
 #include "lookup/memory_views.h"
+#include "tools/pack/packed_writer.h"
 #include "tools/pack/synthetic.h"
 
 namespace lexra {
@@ -362,6 +364,34 @@ TEST(ScanLinesContaining, ReportsEachLineOnceAndStopsAtCount) {
     return !exact;  // stop at the first exact line
   });
   EXPECT_EQ(hits.size(), 2u);
+}
+
+TEST_F(WordLookupTest, SearchWord_WhileTheLoaderRuns_SeesEachSetWholeOrNotAtAll) {
+  auto d = pack::MakeSyntheticDictionary(30000, 3);
+  d.headwords.back() = "zzlast";
+  ASSERT_TRUE(pack::WriteBinaryFile(
+      dir_ / "DataEn.dat",
+      pack::BuildPackedFile(pack::JoinLines(d.headwords), pack::JoinLines(d.meanings), 0.0, 1)));
+  settings().WordsBefore = 1;
+  LoaderThread loader(sets_, dir_);
+  loader.Start();
+  bool sawEnglish = false;
+  while (true) {
+    const bool done = loader.Finished();
+    // "zzlast" is the last English entry: not there at all until the set is
+    // published, then there with its whole neighbour window.
+    if (lookup_->SearchWord("zzlast")) {
+      sawEnglish = true;
+      ASSERT_EQ(wordList_.Rows().size(), 2u);
+      EXPECT_EQ(lookup_->ShownMeanings()[1], d.meanings.back());
+    } else {
+      EXPECT_TRUE(wordList_.Rows().empty());
+      EXPECT_TRUE(relatedList_.Rows().empty());
+    }
+    if (done) break;
+  }
+  loader.Wait();
+  EXPECT_TRUE(sawEnglish);
 }
 
 // The lookup's results, taken by a plain entry-by-entry loop over the sets,
