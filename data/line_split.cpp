@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "data/dictionary_set.h"
+#include "data/packed_file.h"
 
 namespace lexra {
 
@@ -25,6 +26,10 @@ TextLines TextLines::Split(std::string text) {
 
   const std::size_t n = text.size();
   TextLines out;
+  // Room for lines of 8 bytes on average, line end included (dictionary
+  // lines are longer), so the index rarely has to grow and copy itself.
+  out.starts_.reserve(n / 8 + 2);
+  detail::AdviseHugePages(out.starts_.data(), out.starts_.capacity() * sizeof(std::uint32_t));
   // A last line without a line end needs one more byte for its zero; this is
   // the only case that grows the text (the loader reserves room for it).
   if (n > 0 && text[n - 1] != '\r' && !(n > 1 && text[n - 1] == '\n' && text[n - 2] == '\r')) {

@@ -2,6 +2,10 @@
 
 #include <ucl/ucl.h>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 #include <algorithm>
 #include <bit>
 #include <cerrno>
@@ -78,6 +82,7 @@ std::string DecodeBlock(std::span<const std::uint8_t> block, const char* blockNa
   const std::size_t plausible = std::min<std::size_t>(total, 16 * block.size() + kChunkBlockSize);
   text.clear();
   text.reserve(plausible + 1);
+  detail::AdviseHugePages(text.data(), text.capacity(), true);
   std::size_t have = 0;
   while (have < total) {
     if (cancel && cancel->load(std::memory_order_relaxed)) {
@@ -87,6 +92,7 @@ std::string DecodeBlock(std::span<const std::uint8_t> block, const char* blockNa
     const std::size_t step = std::min<std::size_t>(kChunkBlockSize, total - have);
     if (text.capacity() < have + step + 1) {
       text.reserve(std::min<std::size_t>(std::max(2 * text.capacity(), have + step), total) + 1);
+      detail::AdviseHugePages(text.data(), text.capacity(), true);
     }
     text.resize(have + step);
     const long got = reader->read(text.data() + have, step);
@@ -147,9 +153,12 @@ std::unique_ptr<UclChunkReader> UclChunkReader::Create(std::span<const std::uint
   return std::unique_ptr<UclChunkReader>(new UclChunkReader(source));
 }
 
-// Reads and decodes the next chunk into the head of the work buffer. False
-// at the end of the chunks (failure_ empty) or on a fault (failure_ set).
-bool UclChunkReader::NextChunk() {
+// Reads and decodes the next chunk into the head of the work buffer, or,
+// when the caller has room for a whole piece at `direct`, straight into the
+// caller's buffer (its length then goes to directLen_).
+// False at the end of the chunks (failure_ empty) or on a fault (failure_
+// set).
+bool UclChunkReader::NextChunk(std::uint8_t* direct) {
   const std::size_t left = source_.size() - sourcePos_;
   if (left < 4) return false;  // end of the chunk sequence
   ++chunks_;
@@ -170,18 +179,26 @@ bool UclChunkReader::NextChunk() {
   std::uint8_t* const tail = work_.get() + (kChunkWorkSize - c);
   std::memcpy(tail, source_.data() + sourcePos_, c);
   sourcePos_ += c;
-  ucl_uint outLen = static_cast<ucl_uint>(kChunkWorkSize);
-  const int r = ucl_nrv2e_decompress_safe_8(tail, static_cast<ucl_uint>(c), work_.get(), &outLen, nullptr);
+  // Straight into the caller's buffer the output limit is one piece, so a
+  // chunk that would decode to more fails as an output overrun.
+  ucl_uint outLen = static_cast<ucl_uint>(direct ? kChunkBlockSize : kChunkWorkSize);
+  const int r = ucl_nrv2e_decompress_safe_8(tail, static_cast<ucl_uint>(c), direct ? direct : work_.get(),
+                                            &outLen, nullptr);
   if (r != UCL_E_OK) {
     failure_ = DecoderError(r);
+    if (direct && r == UCL_E_OUTPUT_OVERRUN) failure_ = "chunk decodes to more than 262144 bytes";
     return false;
   }
   if (outLen > kChunkBlockSize) {
-    failure_ = "chunk decodes to more than " + std::to_string(kChunkBlockSize) + " bytes";
+    failure_ = "chunk decodes to more than 262144 bytes";
     return false;
   }
-  readPos_ = 0;
-  unread_ = outLen;
+  if (direct) {
+    directLen_ = outLen;
+  } else {
+    readPos_ = 0;
+    unread_ = outLen;
+  }
   return true;
 }
 
@@ -200,9 +217,16 @@ long UclChunkReader::read(void* dst, std::size_t n) {
       n -= take;
     }
     if (n == 0) break;
-    if (!NextChunk()) {
+    // The work buffer is empty here; a caller with room for a whole piece
+    // gets it decoded straight into its buffer, saving a copy.
+    const bool direct = n >= kChunkBlockSize;
+    if (!NextChunk(direct ? out + delivered : nullptr)) {
       if (!failure_.empty()) return -1;
       break;
+    }
+    if (direct) {
+      delivered += directLen_;
+      n -= directLen_;
     }
   }
   return static_cast<long>(delivered);
@@ -271,6 +295,8 @@ LoadResult ReadWholeFile(const std::filesystem::path& path, std::vector<std::uin
   // Read by the size the file has now, and then to its real end, so a file
   // that changes size while being read is still read consistently.
   const auto size = std::filesystem::file_size(path, ec);
+  bytes.reserve(ec ? 0 : static_cast<std::size_t>(size));
+  detail::AdviseHugePages(bytes.data(), bytes.capacity(), true);
   bytes.resize(ec ? 0 : static_cast<std::size_t>(size));
   std::size_t have = bytes.empty() ? 0 : std::fread(bytes.data(), 1, bytes.size(), f);
   bytes.resize(have);
@@ -335,6 +361,36 @@ std::optional<double> ReadPackedDataDate(std::string_view fileName, const std::f
   for (int i = 0; i < 8; ++i) bits |= static_cast<std::uint64_t>(trailer[8 + i]) << (8 * i);
   return std::bit_cast<double>(bits);
 }
+
+namespace detail {
+
+void AdviseHugePages(void* data, std::size_t bytes, bool populate) noexcept {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;
+  if (bytes < kHuge) return;
+  const auto begin = reinterpret_cast<std::uintptr_t>(data);
+  const std::uintptr_t first = (begin + kHuge - 1) & ~(kHuge - 1);
+  const std::uintptr_t last = (begin + bytes) & ~(kHuge - 1);
+  // Whole huge pages inside the buffer only. Both calls are hints: a system
+  // that does not know them changes nothing.
+  if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#if defined(MADV_POPULATE_WRITE)
+  if (populate) {
+    // Faulting the pages in with one call instead of one fault per page.
+    const std::uintptr_t pageFirst = (begin + 4095) & ~std::uintptr_t{4095};
+    const std::uintptr_t pageLast = (begin + bytes) & ~std::uintptr_t{4095};
+    if (pageLast > pageFirst)
+      ::madvise(reinterpret_cast<void*>(pageFirst), pageLast - pageFirst, MADV_POPULATE_WRITE);
+  }
+#endif
+#else
+  (void)data;
+  (void)bytes;
+  (void)populate;
+#endif
+}
+
+}  // namespace detail
 
 // ---- LoaderThread ----
 

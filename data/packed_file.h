@@ -107,13 +107,14 @@ class UclChunkReader {
 
  private:
   explicit UclChunkReader(std::span<const std::uint8_t> source);
-  bool NextChunk();
+  bool NextChunk(std::uint8_t* direct);
 
   std::span<const std::uint8_t> source_;
   std::size_t sourcePos_ = 0;
   std::unique_ptr<std::uint8_t[]> work_;
   std::size_t readPos_ = 0;
   std::size_t unread_ = 0;
+  std::size_t directLen_ = 0;
   std::size_t chunks_ = 0;
   std::string failure_;
 };
@@ -157,4 +158,15 @@ class LoaderThread {
   std::thread thread_;
 };
 
+namespace detail {
+
+// Asks the system to back a large buffer with huge pages where it can
+// (Linux with transparent huge pages on request), and with `populate` to map
+// all of it at once: touching fresh memory one 4 KiB page at a time is
+// otherwise a large share of the loading time. Only for buffers that will be
+// filled (`populate`) or mostly filled. No effect on small buffers or on
+// other systems.
+void AdviseHugePages(void* data, std::size_t bytes, bool populate = false) noexcept;
+
+}  // namespace detail
 }  // namespace lexra

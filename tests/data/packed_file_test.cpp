@@ -229,14 +229,18 @@ TEST(UclChunkReader, BadChunks_ReturnMinusOne) {
       {"chunk decodes to more than 262,144 bytes", OversizedChunk(), "more than"},
       {"a good chunk, then a bad one", good + ChunkOfLength(10, '\xFF'), "overrun"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.label);
-    auto reader = UclChunkReader::Create(Bytes(c.source));
-    ASSERT_NE(reader, nullptr);
-    std::vector<char> buf(2 * kChunkBlockSize);
-    EXPECT_EQ(reader->read(buf.data(), buf.size()), -1);
-    EXPECT_NE(reader->Failure().find(c.failure), std::string::npos) << reader->Failure();
-    EXPECT_EQ(reader->read(buf.data(), 1), -1);  // stays failed
+  // A small read goes through the work buffer; a read with room for a whole
+  // piece has chunks decoded straight into the caller's buffer.
+  for (const std::size_t n : {std::size_t{1000}, 2 * kChunkBlockSize}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.label) + ", read of " + std::to_string(n));
+      auto reader = UclChunkReader::Create(Bytes(c.source));
+      ASSERT_NE(reader, nullptr);
+      std::vector<char> buf(n);
+      EXPECT_EQ(reader->read(buf.data(), n), -1);
+      EXPECT_NE(reader->Failure().find(c.failure), std::string::npos) << reader->Failure();
+      EXPECT_EQ(reader->read(buf.data(), 1), -1);  // stays failed
+    }
   }
 }
 

@@ -1,0 +1,58 @@
+// Writes the seed inputs of fuzz_packed_file into the directory given as
+// the only argument: packed files, chunk sequences and texts made by the
+// writer, each behind the mode byte the fuzzer expects.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tools/pack/packed_writer.h"
+
+namespace pack = lexra::pack;
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: make_packed_seeds <dir>\n");
+    return 2;
+  }
+  const std::filesystem::path dir = argv[1];
+  std::filesystem::create_directories(dir);
+  int written = 0;
+  const auto put = [&](char mode, const std::string& body) {
+    const std::string name = "seed_" + std::to_string(written++);
+    if (!pack::WriteBinaryFile(dir / name, std::string(1, mode) + body)) std::exit(1);
+  };
+
+  const std::vector<std::string> words = {"abandon", "", "abate", "abbey", "ab\nc"};
+  const std::vector<std::string> meanings = {"kkt meninggalkan", "", "kkt mengurangi", "kb biara", "x"};
+  const std::string wordsText = pack::JoinLines(words);
+  const std::string meaningsText = pack::JoinLines(meanings);
+
+  // Whole files: one chunk per block, many small chunks, a cut length T, empty blocks.
+  put(0, pack::BuildPackedFile(wordsText, meaningsText, pack::DayCount(2024, 1, 2), 10));
+  {
+    const std::string w = pack::CompressBlock(wordsText, 5, 1);
+    const std::string m = pack::CompressBlock(meaningsText, 9, 1);
+    put(0,
+        w + m +
+            pack::Trailer(static_cast<std::uint32_t>(w.size()), static_cast<std::uint32_t>(m.size()), 1.0));
+  }
+  {
+    std::string w = pack::CompressBlock(wordsText, 8, 1);
+    w.replace(0, 4, std::string("\x0c\0\0\0", 4));
+    const std::string m = pack::CompressBlock("m1\r\nm2\r\n", 3, 1);
+    put(0,
+        w + m + pack::Trailer(static_cast<std::uint32_t>(w.size()), static_cast<std::uint32_t>(m.size()), 0));
+  }
+  put(0, pack::BuildPackedFile("", "", 0.0, 1));
+
+  // Chunk sequences.
+  put(1, pack::CompressChunk("hello\r\nworld\r\n", 10) + pack::CompressChunk(std::string(3000, 'a'), 1));
+  put(1, pack::CompressChunk("a lone chunk", 1));
+
+  // Texts to split.
+  put(2, "one\r\n\r\ntwo\r\nthree\nfour\rfive\r\r\n");
+  put(2, std::string("ab\r\n\0cd", 7));
+  return 0;
+}
