@@ -47,6 +47,7 @@ class TextLines {
   std::size_t LineAt(std::size_t offset) const noexcept;
 
  private:
+  friend class LineSplitter;  // the loader's splitter, which builds the list while decoding
   std::string buffer_;
   std::vector<std::uint32_t> starts_;
 };

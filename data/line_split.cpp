@@ -1,6 +1,8 @@
 // Line splitting of decoded dictionary blocks, done in place: this runs
-// over every byte the loader decodes, so it uses memchr and moves each line
-// at most once.
+// over every byte the loader decodes, so it scans sixteen bytes at a time
+// (memchr where SSE2 is missing) and moves each line once, while scanning.
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -9,49 +11,147 @@
 #include "data/dictionary_set.h"
 #include "data/packed_file.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace lexra {
+namespace {
+
+// Moves the bytes from p[read] up to the next CR, or up to `limit`, down to
+// p[write] (write <= read) and returns where they end: the offset of the
+// CR, or `limit`.
+inline std::size_t MoveLine(char* p, std::size_t read, std::size_t write, std::size_t limit) {
+#if defined(__SSE2__)
+  // Sixteen bytes at a time, copied whole as they are scanned. A store to
+  // p[write..write+16) never reaches a byte not yet read: while no CR turns
+  // up, write <= read; at the CR only when it ends before the next line.
+  const __m128i crs = _mm_set1_epi8('\r');
+  while (read + 16 <= limit) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + read));
+    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, crs)));
+    if (mask == 0) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(p + write), v);
+      read += 16;
+      write += 16;
+      continue;
+    }
+    const std::size_t k = static_cast<std::size_t>(std::countr_zero(mask));
+    if (write + 16 <= read + k + 1) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(p + write), v);
+    } else if (write != read) {
+      std::memmove(p + write, p + read, k);
+    }
+    return read + k;
+  }
+#endif
+  const void* cr = std::memchr(p + read, '\r', limit - read);
+  const std::size_t end = cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - p) : limit;
+  if (write != read) std::memmove(p + write, p + read, end - read);
+  return end;
+}
+
+}  // namespace
 
 TextLines TextLines::Split(std::string text) {
-  // The line index holds 32-bit offsets, and every line gains a zero byte:
+  // The line index holds 32-bit offsets, and a last line gains a zero byte:
   // a text this large could not be indexed (no packed file comes near it).
-  constexpr std::size_t kMaxText = std::numeric_limits<std::uint32_t>::max() - 1;
-  if (text.size() > kMaxText) text.resize(kMaxText);
+  if (text.size() > LineSplitter::kMaxText) text.resize(LineSplitter::kMaxText);
+  LineSplitter splitter(text.size());
+  splitter.Feed(text);
+  return splitter.Finish(std::move(text));
+}
 
+LineSplitter::LineSplitter(std::size_t expectedBytes) : expected_(expectedBytes) {}
+
+void LineSplitter::ReserveIndex(const char* text, std::size_t available) {
+  // The index is sized from the line lengths of the first 64 KiB (the
+  // entries of a dictionary are much alike), with a margin, so it rarely
+  // has to grow and copy itself; its pages are mapped at once.
+  const std::size_t sample = std::min<std::size_t>(available, 65536);
+  std::size_t sampleLines = 1;
+  for (const char* q = text; (q = static_cast<const char*>(std::memchr(q, '\r', text + sample - q))); ++q) {
+    ++sampleLines;
+  }
+  const std::size_t bytes = std::max(expected_, available);
+  const std::size_t lines = bytes / sample * sampleLines + bytes % sample * sampleLines / sample;
+  starts_.reserve(lines + lines / 8 + 16);
+  detail::AdviseHugePages(starts_.data(), starts_.capacity() * sizeof(std::uint32_t), true);
+  starts_.resize(starts_.capacity());
+}
+
+void LineSplitter::Feed(std::string& text) {
+  if (ended_) return;
+  std::size_t limit = text.size();
+  if (limit <= read_) return;
+  char* const p = text.data();
+  if (starts_.empty()) ReserveIndex(p, limit);
   // A zero byte ends the text wherever it stands. At the start of a line no
   // entry follows; in the middle of a line the bytes before it form the last
   // entry. Writers never write zero bytes, so this is one fast scan.
-  if (const void* zero = std::memchr(text.data(), 0, text.size())) {
-    text.resize(static_cast<std::size_t>(static_cast<const char*>(zero) - text.data()));
+  if (const void* zero = std::memchr(p + read_, 0, limit - read_)) {
+    limit = static_cast<std::size_t>(static_cast<const char*>(zero) - p);
+    ended_ = true;
   }
+  // The state lives in locals while the bytes are moved: stores through a
+  // char pointer could alias the members, which would keep them in memory.
+  std::size_t read = read_;
+  std::size_t write = write_;
+  std::size_t lines = lines_;
+  bool lineOpen = lineOpen_;
+  bool skipLf = skipLf_;
+  std::uint32_t* starts = starts_.data();
+  std::size_t room = starts_.size();
+  while (read < limit) {
+    if (skipLf) {  // the previous piece ended with a CR
+      skipLf = false;
+      if (p[read] == '\n' && ++read == limit) break;
+    }
+    if (!lineOpen) {
+      if (lines == room) {
+        starts_.resize(2 * room);
+        starts = starts_.data();
+        room = starts_.size();
+      }
+      starts[lines++] = static_cast<std::uint32_t>(write);
+      lineOpen = true;
+    }
+    const std::size_t end = MoveLine(p, read, write, limit);
+    write += end - read;
+    read = end;
+    if (end == limit) break;  // the line goes on in the next piece
+    p[write++] = '\0';        // over the CR, or below it
+    lineOpen = false;
+    read = end + 1;
+    if (read == limit) {
+      skipLf = true;
+    } else if (p[read] == '\n') {
+      ++read;
+    }
+  }
+  read_ = std::max(read, limit);
+  write_ = write;
+  lines_ = lines;
+  lineOpen_ = lineOpen;
+  skipLf_ = skipLf;
+}
 
-  const std::size_t n = text.size();
+TextLines LineSplitter::Finish(std::string text) {
+  if (lineOpen_) {  // a last line without a line end still is an entry
+    if (write_ == text.size()) {
+      text.push_back('\0');
+    } else {
+      text[write_] = '\0';
+    }
+    ++write_;
+    lineOpen_ = false;
+  }
+  starts_.resize(lines_);
+  starts_.push_back(static_cast<std::uint32_t>(write_));
+  text.resize(write_);
   TextLines out;
-  // Room for lines of 8 bytes on average, line end included (dictionary
-  // lines are longer), so the index rarely has to grow and copy itself.
-  out.starts_.reserve(n / 8 + 2);
-  detail::AdviseHugePages(out.starts_.data(), out.starts_.capacity() * sizeof(std::uint32_t));
-  // A last line without a line end needs one more byte for its zero; this is
-  // the only case that grows the text (the loader reserves room for it).
-  if (n > 0 && text[n - 1] != '\r' && !(n > 1 && text[n - 1] == '\n' && text[n - 2] == '\r')) {
-    text.push_back('\0');
-  }
-  char* const p = text.data();
-  std::size_t read = 0;
-  std::size_t write = 0;  // never passes `read`: each line end shrinks to one zero byte
-  while (read < n) {
-    const void* cr = std::memchr(p + read, '\r', n - read);
-    const std::size_t end = cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - p) : n;
-    const std::size_t len = end - read;
-    out.starts_.push_back(static_cast<std::uint32_t>(write));
-    if (write != read) std::memmove(p + write, p + read, len);
-    write += len;
-    p[write++] = '\0';
-    read = end + 1;  // past the CR
-    if (read < n && p[read] == '\n') ++read;
-  }
-  out.starts_.push_back(static_cast<std::uint32_t>(write));
-  text.resize(write);
   out.buffer_ = std::move(text);
+  out.starts_ = std::move(starts_);
   return out;
 }
 

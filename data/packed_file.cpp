@@ -62,27 +62,29 @@ LoadResult Fail(LoadOutcome outcome, std::string detail) {
 
 LoadResult Corrupt(const std::string& why) { return Fail(LoadOutcome::Corrupt, "corrupt: " + why); }
 
-// Decodes one block (4-byte text length T, then chunks) into `text`. The
-// text grows only as chunks actually decode, never past T, so a T or a chunk
-// length that claims gigabytes costs nothing until the data is there. The
-// first guess at the size is what this block could plausibly hold; a block
-// that compresses better than that just makes the string grow once or twice.
-// Returns an empty detail on success.
-std::string DecodeBlock(std::span<const std::uint8_t> block, const char* blockName, std::string& text,
+// Decodes one block (4-byte text length T, then chunks) into `lines`,
+// splitting each piece as soon as it is decoded. The text grows only as
+// chunks actually decode, never past T, so a T or a chunk length that claims
+// gigabytes costs nothing until the data is there. The first guess at the
+// size is what this block could plausibly hold; a block that compresses
+// better than that makes the text grow once or twice. Returns an empty
+// detail on success.
+std::string DecodeBlock(std::span<const std::uint8_t> block, const char* blockName, TextLines& lines,
                         const std::atomic<bool>* cancel, bool& cancelled) {
   const std::string name(blockName);
   if (block.size() < 4) return name + " is shorter than its 4-byte length";
   const std::uint32_t total = GetU32(block.data());
+  if (total > LineSplitter::kMaxText) return name + " claims a text of 4 GiB";
   auto reader = UclChunkReader::Create(block.subspan(4));
   if (!reader) return "UCL did not initialise";
 
-  // Dictionary text rarely packs better than 1:16; a text that does is read
-  // with a regrowth or two. +1 leaves room for the zero after a last line
-  // that has no line end, so splitting never reallocates.
+  // Dictionary text rarely packs better than 1:16. +1 leaves room for the
+  // zero after a last line that has no line end.
   const std::size_t plausible = std::min<std::size_t>(total, 16 * block.size() + kChunkBlockSize);
-  text.clear();
+  std::string text;
   text.reserve(plausible + 1);
   detail::AdviseHugePages(text.data(), text.capacity(), true);
+  LineSplitter splitter(plausible);
   std::size_t have = 0;
   while (have < total) {
     if (cancel && cancel->load(std::memory_order_relaxed)) {
@@ -102,10 +104,11 @@ std::string DecodeBlock(std::span<const std::uint8_t> block, const char* blockNa
     }
     have += static_cast<std::size_t>(got);
     if (static_cast<std::size_t>(got) < step) {
-      text.resize(have);
       return name + " holds " + std::to_string(have) + " of its " + std::to_string(total) + " bytes";
     }
+    splitter.Feed(text);
   }
+  lines = splitter.Finish(std::move(text));
   return {};
 }
 
@@ -172,17 +175,24 @@ bool UclChunkReader::NextChunk(std::uint8_t* direct) {
     failure_ = "chunk cut short";
     return false;
   }
-  // The compressed bytes end exactly at the end of the work buffer; the
-  // decoder writes from its head and may catch up with the input only on
-  // data no writer produces, which then fails or decodes to garbage, but
-  // always inside the buffer.
-  std::uint8_t* const tail = work_.get() + (kChunkWorkSize - c);
-  std::memcpy(tail, source_.data() + sourcePos_, c);
+  const std::uint8_t* input = source_.data() + sourcePos_;
+  if (left - 4 - c < kWorkSlack) {
+    // Near the end of the source the compressed bytes go to the tail of
+    // the work buffer, ending right before its zeroed slack, and decode in
+    // place: the decoder writes from the head and can catch up with its
+    // input only on data no writer produces, which then fails or decodes to
+    // garbage, but always inside the buffer. Further from the end the bytes
+    // after the chunk serve as slack and the copy is saved; the result is
+    // the same, since a chunk that decodes never reads past its end.
+    std::uint8_t* const tail = work_.get() + (kChunkWorkSize - c);
+    std::memcpy(tail, input, c);
+    input = tail;
+  }
   sourcePos_ += c;
   // Straight into the caller's buffer the output limit is one piece, so a
   // chunk that would decode to more fails as an output overrun.
   ucl_uint outLen = static_cast<ucl_uint>(direct ? kChunkBlockSize : kChunkWorkSize);
-  const int r = ucl_nrv2e_decompress_safe_8(tail, static_cast<ucl_uint>(c), direct ? direct : work_.get(),
+  const int r = ucl_nrv2e_decompress_safe_8(input, static_cast<ucl_uint>(c), direct ? direct : work_.get(),
                                             &outLen, nullptr);
   if (r != UCL_E_OK) {
     failure_ = DecoderError(r);
@@ -246,17 +256,15 @@ LoadResult DecodePackedBytes(std::span<const std::uint8_t> file, TextLines& head
   if (s1 + s2 + 16 > file.size()) return Corrupt("block sizes run past the end of the file");
 
   bool cancelled = false;
-  std::string text;
-  std::string why = DecodeBlock(file.subspan(0, s1), "word block", text, cancel, cancelled);
+  TextLines words;
+  std::string why = DecodeBlock(file.subspan(0, s1), "word block", words, cancel, cancelled);
   if (cancelled) return Fail(LoadOutcome::Cancelled, "cancelled");
   if (!why.empty()) return Corrupt(why);
-  TextLines words = TextLines::Split(std::move(text));
 
-  text = std::string();
-  why = DecodeBlock(file.subspan(s1, s2), "meaning block", text, cancel, cancelled);
+  TextLines meaningLines;
+  why = DecodeBlock(file.subspan(s1, s2), "meaning block", meaningLines, cancel, cancelled);
   if (cancelled) return Fail(LoadOutcome::Cancelled, "cancelled");
   if (!why.empty()) return Corrupt(why);
-  TextLines meaningLines = TextLines::Split(std::move(text));
 
   if (words.size() != meaningLines.size()) {
     return Corrupt(std::to_string(words.size()) + " headwords but " + std::to_string(meaningLines.size()) +
@@ -276,9 +284,14 @@ LoadResult DecodePackedBytes(std::span<const std::uint8_t> file, TextLines& head
 
 namespace {
 
+// A whole file in memory. Not zero-filled first: every byte is read into.
+struct FileBytes {
+  std::unique_ptr<std::uint8_t[]> data;
+  std::size_t size = 0;
+};
+
 // The whole file in memory, or the outcome that explains why not.
-LoadResult ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes) {
-  bytes.clear();
+LoadResult ReadWholeFile(const std::filesystem::path& path, FileBytes& bytes) {
   std::error_code ec;
   const auto status = std::filesystem::status(path, ec);
   if (status.type() == std::filesystem::file_type::not_found) return Fail(LoadOutcome::Missing, "missing");
@@ -292,28 +305,21 @@ LoadResult ReadWholeFile(const std::filesystem::path& path, std::vector<std::uin
     if (err == ENOENT) return Fail(LoadOutcome::Missing, "missing");
     return Fail(LoadOutcome::Unreadable, std::string("unreadable: ") + std::strerror(err));
   }
-  // Read by the size the file has now, and then to its real end, so a file
-  // that changes size while being read is still read consistently.
   const auto size = std::filesystem::file_size(path, ec);
-  bytes.reserve(ec ? 0 : static_cast<std::size_t>(size));
-  detail::AdviseHugePages(bytes.data(), bytes.capacity(), true);
-  bytes.resize(ec ? 0 : static_cast<std::size_t>(size));
-  std::size_t have = bytes.empty() ? 0 : std::fread(bytes.data(), 1, bytes.size(), f);
-  bytes.resize(have);
-  if (!std::ferror(f)) {
-    std::uint8_t more[65536];
-    for (;;) {
-      const std::size_t got = std::fread(more, 1, sizeof more, f);
-      bytes.insert(bytes.end(), more, more + got);
-      if (got < sizeof more) break;
-    }
+  if (ec || size > std::numeric_limits<std::size_t>::max() - 1) {
+    std::fclose(f);
+    return Fail(LoadOutcome::Unreadable, "unreadable: no file size");
   }
+  bytes.size = static_cast<std::size_t>(size);
+  bytes.data.reset(new std::uint8_t[bytes.size + 1]);
+  detail::AdviseHugePages(bytes.data.get(), bytes.size, true);
+  // One byte more than the file holds shows a file that grew meanwhile.
+  const std::size_t got = std::fread(bytes.data.get(), 1, bytes.size + 1, f);
   const bool failed = std::ferror(f) != 0;
   std::fclose(f);
-  if (failed) {
-    bytes.clear();
-    return Fail(LoadOutcome::Unreadable, "unreadable: read failed");
-  }
+  if (failed) return Fail(LoadOutcome::Unreadable, "unreadable: read failed");
+  if (got != bytes.size)
+    return Fail(LoadOutcome::Unreadable, "unreadable: the file changed while being read");
   LoadResult ok;
   ok.outcome = LoadOutcome::Loaded;
   return ok;
@@ -325,9 +331,12 @@ LoadResult ReadPackedFile(const std::filesystem::path& path, TextLines& headword
                           const std::atomic<bool>* cancel) {
   headwords = TextLines();
   meanings = TextLines();
-  std::vector<std::uint8_t> bytes;
+  FileBytes bytes;
   LoadResult r = ReadWholeFile(path, bytes);
-  if (r.outcome == LoadOutcome::Loaded) r = DecodePackedBytes(bytes, headwords, meanings, cancel);
+  if (r.outcome == LoadOutcome::Loaded) {
+    r = DecodePackedBytes(std::span<const std::uint8_t>(bytes.data.get(), bytes.size), headwords, meanings,
+                          cancel);
+  }
   r.name = path.filename().string();
   return r;
 }
@@ -367,22 +376,32 @@ namespace detail {
 void AdviseHugePages(void* data, std::size_t bytes, bool populate) noexcept {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
   constexpr std::uintptr_t kHuge = std::uintptr_t{2} << 20;
+  constexpr std::uintptr_t kPage = 4096;
   if (bytes < kHuge) return;
   const auto begin = reinterpret_cast<std::uintptr_t>(data);
   const std::uintptr_t first = (begin + kHuge - 1) & ~(kHuge - 1);
   const std::uintptr_t last = (begin + bytes) & ~(kHuge - 1);
-  // Whole huge pages inside the buffer only. Both calls are hints: a system
-  // that does not know them changes nothing.
-  if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+  // Both calls are hints: a system that does not know them changes nothing.
+  // The whole huge pages inside the buffer fault in cheaply, and just in
+  // time (still warm in the cache when filled); the ordinary pages at its
+  // two ends are mapped with one call each instead of one fault per page.
+  bool huge = last > first && ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE) == 0;
 #if defined(MADV_POPULATE_WRITE)
   if (populate) {
-    // Faulting the pages in with one call instead of one fault per page.
-    const std::uintptr_t pageFirst = (begin + 4095) & ~std::uintptr_t{4095};
-    const std::uintptr_t pageLast = (begin + bytes) & ~std::uintptr_t{4095};
-    if (pageLast > pageFirst)
-      ::madvise(reinterpret_cast<void*>(pageFirst), pageLast - pageFirst, MADV_POPULATE_WRITE);
+    const std::uintptr_t pageFirst = (begin + kPage - 1) & ~(kPage - 1);
+    const std::uintptr_t pageLast = (begin + bytes) & ~(kPage - 1);
+    const auto populateRange = [](std::uintptr_t from, std::uintptr_t to) {
+      if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+    };
+    if (huge) {
+      populateRange(pageFirst, first);
+      populateRange(last, pageLast);
+    } else {
+      populateRange(pageFirst, pageLast);
+    }
   }
 #endif
+  (void)huge;
 #else
   (void)data;
   (void)bytes;

@@ -115,6 +115,33 @@ TEST(TextLinesSplit, LineRules_Table) {
   }
 }
 
+TEST(LineSplitter, TextInPiecesOfAnySize_SplitsAsAWhole) {
+  using namespace std::string_literals;
+  // Long lines cross the sixteen-byte scan; CR LF pairs fall across pieces.
+  const std::string texts[] = {
+      "one\r\n\r\ntwo\r\nthree\nfour\rfive\r\r\n",
+      "a\r\n" + std::string(40, 'x') + "\r\n" + std::string(17, 'y') + "\r\nlast",
+      "ab\r\n\0cd\r\n"s,
+      "\r\n\r\r\n\n\r",
+      std::string(33, 'z') + "\r" + std::string(15, 'q') + "\r\n",
+  };
+  for (const auto& whole : texts) {
+    const Lines expected = ToLines(TextLines::Split(whole));
+    for (std::size_t piece = 1; piece <= whole.size(); ++piece) {
+      SCOPED_TRACE("piece size " + std::to_string(piece));
+      LineSplitter splitter(whole.size());
+      std::string text;
+      for (std::size_t at = 0; at < whole.size(); at += piece) {
+        text.append(whole, at, piece);
+        splitter.Feed(text);
+      }
+      const TextLines lines = splitter.Finish(std::move(text));
+      EXPECT_EQ(ToLines(lines), expected);
+      EXPECT_EQ(std::string(lines.data(), lines.bytes()), JoinWithZeros(expected));
+    }
+  }
+}
+
 TEST(TextLinesSplit, CrLfNeverSurvivesBetweenLines) {
   // A whole-buffer scan must not match across a former line end.
   const TextLines lines = TextLines::Split("ab\r\ncd\r\n");
@@ -204,6 +231,14 @@ std::string ChunkOfLength(std::uint32_t c, char fill) {
   return s + std::string(c, fill);
 }
 
+// A chunk of random, incompressible text.
+std::string Noise(std::size_t n) {
+  std::mt19937 rng(11);
+  std::string text(n, '\0');
+  for (auto& c : text) c = static_cast<char>(rng());
+  return pack::CompressChunk(text, 1);
+}
+
 // A chunk whose last `drop` compressed bytes are missing, its length field saying so.
 std::string TruncatedChunk(const std::string& piece, std::uint32_t drop) {
   const std::string chunk = pack::CompressChunk(piece, 1);
@@ -228,6 +263,11 @@ TEST(UclChunkReader, BadChunks_ReturnMinusOne) {
       {"compressed data cut short", TruncatedChunk(Pattern(500, 'a'), 3), ""},
       {"chunk decodes to more than 262,144 bytes", OversizedChunk(), "more than"},
       {"a good chunk, then a bad one", good + ChunkOfLength(10, '\xFF'), "overrun"},
+      // Far from the end of the source a chunk decodes where it lies, the
+      // bytes after it standing in for the zeroed slack.
+      {"bytes that do not decode, far from the end", ChunkOfLength(10, '\xFF') + Noise(1000), "overrun"},
+      {"compressed data cut short, far from the end", TruncatedChunk(Pattern(500, 'a'), 3) + Noise(1000), ""},
+      {"oversized chunk, far from the end", OversizedChunk() + Noise(1000), "more than"},
   };
   // A small read goes through the work buffer; a read with room for a whole
   // piece has chunks decoded straight into the caller's buffer.

@@ -2,7 +2,8 @@
 // what is fuzzed:
 //   0: a whole packed file (DecodePackedBytes),
 //   1: a chunk sequence read in uneven steps (UclChunkReader),
-//   2: a decoded text split into lines, checked against a plain reference.
+//   2: a decoded text split into lines, whole and arriving in pieces,
+//      checked against a plain reference.
 // Seeds come from make_packed_seeds, which uses the writer.
 #include <cstddef>
 #include <cstdint>
@@ -81,10 +82,7 @@ std::vector<std::string> ReferenceSplit(std::string_view text) {
   return lines;
 }
 
-void FuzzSplit(std::span<const std::uint8_t> bytes) {
-  const std::string text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  const lexra::TextLines lines = lexra::TextLines::Split(text);
-  const std::vector<std::string> expected = ReferenceSplit(text);
+void CheckLines(const lexra::TextLines& lines, const std::vector<std::string>& expected) {
   Check(lines.size() == expected.size());
   std::size_t bytesExpected = 0;
   for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -92,6 +90,23 @@ void FuzzSplit(std::span<const std::uint8_t> bytes) {
     bytesExpected += expected[i].size() + 1;
   }
   Check(lines.bytes() == bytesExpected);
+}
+
+// The first byte sets the size of the pieces the text arrives in.
+void FuzzSplit(std::span<const std::uint8_t> bytes) {
+  if (bytes.empty()) return;
+  const std::size_t piece = 1 + bytes[0] % 64;
+  const std::string whole(reinterpret_cast<const char*>(bytes.data() + 1), bytes.size() - 1);
+  const std::vector<std::string> expected = ReferenceSplit(whole);
+  CheckLines(lexra::TextLines::Split(whole), expected);
+
+  lexra::LineSplitter splitter(whole.size());
+  std::string text;
+  for (std::size_t at = 0; at < whole.size(); at += piece) {
+    text.append(whole, at, piece);
+    splitter.Feed(text);
+  }
+  CheckLines(splitter.Finish(std::move(text)), expected);
 }
 
 }  // namespace

@@ -52,7 +52,10 @@ int main(int argc, char** argv) {
   put(1, pack::CompressChunk("a lone chunk", 1));
 
   // Texts to split.
-  put(2, "one\r\n\r\ntwo\r\nthree\nfour\rfive\r\r\n");
-  put(2, std::string("ab\r\n\0cd", 7));
+  put(2, "\x05one\r\n\r\ntwo\r\nthree\nfour\rfive\r\r\n");
+  put(2, std::string("\x02"
+                     "ab\r\n\0cd",
+                     8));
+  put(2, "\x10" + std::string(40, 'x') + "\r\n" + std::string(20, 'y') + "\r\nz");
   return 0;
 }
