@@ -62,35 +62,93 @@ LoadResult Fail(LoadOutcome outcome, std::string detail) {
 
 LoadResult Corrupt(const std::string& why) { return Fail(LoadOutcome::Corrupt, "corrupt: " + why); }
 
-// Decodes one block (4-byte text length T, then chunks) into `lines`,
-// splitting each piece as soon as it is decoded. The text grows only as
-// chunks actually decode, never past T, so a T or a chunk length that claims
-// gigabytes costs nothing until the data is there. The first guess at the
-// size is what this block could plausibly hold; a block that compresses
-// better than that makes the text grow once or twice. Returns an empty
-// detail on success.
-std::string DecodeBlock(std::span<const std::uint8_t> block, const char* blockName, TextLines& lines,
-                        const std::atomic<bool>* cancel, bool& cancelled) {
+// Where the bytes of a packed file come from: memory (the fuzzer, tests) or
+// an open file, whose chunks are then read straight into the chunk reader's
+// work buffer without a copy of the whole file.
+class PackedSource {
+ public:
+  virtual ~PackedSource() = default;
+  virtual std::uint64_t Size() const = 0;
+  // Reads n bytes at `offset`; false if they cannot be read.
+  virtual bool ReadAt(std::uint64_t offset, void* dst, std::size_t n) = 0;
+  // A chunk reader over the `length` bytes at `offset`; nullptr if UCL did
+  // not initialise or the file cannot be positioned.
+  virtual std::unique_ptr<UclChunkReader> Chunks(std::uint64_t offset, std::uint64_t length) = 0;
+};
+
+class MemorySource final : public PackedSource {
+ public:
+  explicit MemorySource(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+  std::uint64_t Size() const override { return bytes_.size(); }
+  bool ReadAt(std::uint64_t offset, void* dst, std::size_t n) override {
+    if (offset > bytes_.size() || n > bytes_.size() - offset) return false;
+    std::memcpy(dst, bytes_.data() + offset, n);
+    return true;
+  }
+  std::unique_ptr<UclChunkReader> Chunks(std::uint64_t offset, std::uint64_t length) override {
+    return UclChunkReader::Create(
+        bytes_.subspan(static_cast<std::size_t>(offset), static_cast<std::size_t>(length)));
+  }
+
+ private:
+  std::span<const std::uint8_t> bytes_;
+};
+
+class FileSource final : public PackedSource {
+ public:
+  FileSource(std::FILE* file, std::uint64_t size) : file_(file), size_(size) {}
+  std::uint64_t Size() const override { return size_; }
+  bool ReadAt(std::uint64_t offset, void* dst, std::size_t n) override {
+    return Seek(offset) && std::fread(dst, 1, n, file_) == n;
+  }
+  std::unique_ptr<UclChunkReader> Chunks(std::uint64_t offset, std::uint64_t length) override {
+    if (!Seek(offset)) return nullptr;
+    return UclChunkReader::Create(file_, length);
+  }
+
+ private:
+  bool Seek(std::uint64_t offset) {
+    if (offset > static_cast<std::uint64_t>(std::numeric_limits<long>::max())) return false;
+    return std::fseek(file_, static_cast<long>(offset), SEEK_SET) == 0;
+  }
+  std::FILE* file_;
+  std::uint64_t size_;
+};
+
+LoadResult Ok() {
+  LoadResult r;
+  r.outcome = LoadOutcome::Loaded;
+  return r;
+}
+
+// Decodes the block of `length` bytes at `offset` (4-byte text length T,
+// then chunks) into `lines`, splitting each piece as soon as it is decoded.
+// The text grows only as chunks actually decode, never past T, so a T or a
+// chunk length that claims gigabytes costs nothing until the data is there.
+// The first guess at the size is what this block could plausibly hold; a
+// block that compresses better than that makes the text grow once or twice.
+LoadResult DecodeBlock(PackedSource& source, std::uint64_t offset, std::uint64_t length,
+                       const char* blockName, TextLines& lines, const std::atomic<bool>* cancel) {
   const std::string name(blockName);
-  if (block.size() < 4) return name + " is shorter than its 4-byte length";
-  const std::uint32_t total = GetU32(block.data());
-  if (total > LineSplitter::kMaxText) return name + " claims a text of 4 GiB";
-  auto reader = UclChunkReader::Create(block.subspan(4));
-  if (!reader) return "UCL did not initialise";
+  if (length < 4) return Corrupt(name + " is shorter than its 4-byte length");
+  std::uint8_t head[4];
+  if (!source.ReadAt(offset, head, 4)) return Fail(LoadOutcome::Unreadable, "unreadable: read failed");
+  const std::uint32_t total = GetU32(head);
+  if (total > LineSplitter::kMaxText) return Corrupt(name + " claims a text of 4 GiB");
+  auto reader = source.Chunks(offset + 4, length - 4);
+  if (!reader) return Fail(LoadOutcome::Unreadable, "unreadable: cannot read the chunks");
 
   // Dictionary text rarely packs better than 1:16. +1 leaves room for the
   // zero after a last line that has no line end.
-  const std::size_t plausible = std::min<std::size_t>(total, 16 * block.size() + kChunkBlockSize);
+  const std::size_t plausible =
+      static_cast<std::size_t>(std::min<std::uint64_t>(total, 16 * length + kChunkBlockSize));
   std::string text;
   text.reserve(plausible + 1);
   detail::AdviseHugePages(text.data(), text.capacity(), true);
   LineSplitter splitter(plausible);
   std::size_t have = 0;
   while (have < total) {
-    if (cancel && cancel->load(std::memory_order_relaxed)) {
-      cancelled = true;
-      return "cancelled";
-    }
+    if (cancel && cancel->load(std::memory_order_relaxed)) return Fail(LoadOutcome::Cancelled, "cancelled");
     const std::size_t step = std::min<std::size_t>(kChunkBlockSize, total - have);
     if (text.capacity() < have + step + 1) {
       text.reserve(std::min<std::size_t>(std::max(2 * text.capacity(), have + step), total) + 1);
@@ -99,17 +157,53 @@ std::string DecodeBlock(std::span<const std::uint8_t> block, const char* blockNa
     text.resize(have + step);
     const long got = reader->read(text.data() + have, step);
     if (got < 0) {
-      return name + " chunk " + std::to_string(reader->ChunksRead()) + " does not decode (" +
-             reader->Failure() + ")";
+      if (reader->ReadFailed()) return Fail(LoadOutcome::Unreadable, "unreadable: read failed");
+      return Corrupt(name + " chunk " + std::to_string(reader->ChunksRead()) + " does not decode (" +
+                     reader->Failure() + ")");
     }
     have += static_cast<std::size_t>(got);
     if (static_cast<std::size_t>(got) < step) {
-      return name + " holds " + std::to_string(have) + " of its " + std::to_string(total) + " bytes";
+      return Corrupt(name + " holds " + std::to_string(have) + " of its " + std::to_string(total) + " bytes");
     }
     splitter.Feed(text);
   }
   lines = splitter.Finish(std::move(text));
-  return {};
+  return Ok();
+}
+
+// Both blocks of a packed file, checked against each other.
+LoadResult DecodeSource(PackedSource& source, TextLines& headwords, TextLines& meanings,
+                        const std::atomic<bool>* cancel) {
+  headwords = TextLines();
+  meanings = TextLines();
+  const std::uint64_t size = source.Size();
+  if (size == 0) return Corrupt("empty file");
+  if (size < 16) return Corrupt("shorter than its 16-byte trailer");
+  std::uint8_t trailer[8];
+  if (!source.ReadAt(size - 16, trailer, 8)) return Fail(LoadOutcome::Unreadable, "unreadable: read failed");
+  const std::uint64_t s1 = GetU32(trailer);
+  const std::uint64_t s2 = GetU32(trailer + 4);
+  if (s1 + s2 + 16 > size) return Corrupt("block sizes run past the end of the file");
+
+  TextLines words;
+  LoadResult r = DecodeBlock(source, 0, s1, "word block", words, cancel);
+  if (r.outcome != LoadOutcome::Loaded) return r;
+  TextLines meaningLines;
+  r = DecodeBlock(source, s1, s2, "meaning block", meaningLines, cancel);
+  if (r.outcome != LoadOutcome::Loaded) return r;
+
+  if (words.size() != meaningLines.size()) {
+    return Corrupt(std::to_string(words.size()) + " headwords but " + std::to_string(meaningLines.size()) +
+                   " meanings");
+  }
+  if (words.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+    return Corrupt("too many entries");
+  }
+  r.count = static_cast<std::int32_t>(words.size());
+  r.detail = "loaded";
+  headwords = std::move(words);
+  meanings = std::move(meaningLines);
+  return r;
 }
 
 }  // namespace
@@ -144,8 +238,12 @@ DictionarySet* ChooseSet(DictionarySets& sets, std::string_view fileName) {
 
 // ---- UclChunkReader ----
 
-UclChunkReader::UclChunkReader(std::span<const std::uint8_t> source)
-    : source_(source), work_(new std::uint8_t[kChunkWorkSize + kWorkSlack]) {
+UclChunkReader::UclChunkReader(std::span<const std::uint8_t> source, std::FILE* file,
+                               std::uint64_t fileLength)
+    : source_(source),
+      file_(file),
+      fileLeft_(fileLength),
+      work_(new std::uint8_t[kChunkWorkSize + kWorkSlack]) {
   std::memset(work_.get() + kChunkWorkSize, 0, kWorkSlack);
 }
 
@@ -153,7 +251,21 @@ UclChunkReader::~UclChunkReader() = default;
 
 std::unique_ptr<UclChunkReader> UclChunkReader::Create(std::span<const std::uint8_t> source) {
   if (!UclReady()) return nullptr;
-  return std::unique_ptr<UclChunkReader>(new UclChunkReader(source));
+  return std::unique_ptr<UclChunkReader>(new UclChunkReader(source, nullptr, 0));
+}
+
+std::unique_ptr<UclChunkReader> UclChunkReader::Create(std::FILE* file, std::uint64_t length) {
+  if (!UclReady() || !file) return nullptr;
+  return std::unique_ptr<UclChunkReader>(new UclChunkReader({}, file, length));
+}
+
+// Reads the next n bytes of the file (the caller checked they are there).
+bool UclChunkReader::ReadSource(void* dst, std::size_t n) {
+  fileLeft_ -= n;
+  if (std::fread(dst, 1, n, file_) == n) return true;
+  readFailed_ = true;
+  failure_ = "read failed";
+  return false;
 }
 
 // Reads and decodes the next chunk into the head of the work buffer, or,
@@ -162,11 +274,17 @@ std::unique_ptr<UclChunkReader> UclChunkReader::Create(std::span<const std::uint
 // False at the end of the chunks (failure_ empty) or on a fault (failure_
 // set).
 bool UclChunkReader::NextChunk(std::uint8_t* direct) {
-  const std::size_t left = source_.size() - sourcePos_;
+  const std::uint64_t left = file_ ? fileLeft_ : source_.size() - sourcePos_;
   if (left < 4) return false;  // end of the chunk sequence
   ++chunks_;
-  const std::uint32_t c = GetU32(source_.data() + sourcePos_);
-  sourcePos_ += 4;
+  std::uint8_t head[4];
+  if (file_) {
+    if (!ReadSource(head, 4)) return false;
+  } else {
+    std::memcpy(head, source_.data() + sourcePos_, 4);
+    sourcePos_ += 4;
+  }
+  const std::uint32_t c = GetU32(head);
   if (c > kChunkWorkSize) {
     failure_ = "chunk length " + std::to_string(c) + " exceeds " + std::to_string(kChunkWorkSize);
     return false;
@@ -175,20 +293,25 @@ bool UclChunkReader::NextChunk(std::uint8_t* direct) {
     failure_ = "chunk cut short";
     return false;
   }
-  const std::uint8_t* input = source_.data() + sourcePos_;
-  if (left - 4 - c < kWorkSlack) {
-    // Near the end of the source the compressed bytes go to the tail of
-    // the work buffer, ending right before its zeroed slack, and decode in
-    // place: the decoder writes from the head and can catch up with its
-    // input only on data no writer produces, which then fails or decodes to
-    // garbage, but always inside the buffer. Further from the end the bytes
-    // after the chunk serve as slack and the copy is saved; the result is
-    // the same, since a chunk that decodes never reads past its end.
-    std::uint8_t* const tail = work_.get() + (kChunkWorkSize - c);
-    std::memcpy(tail, input, c);
-    input = tail;
+  // The compressed bytes go to the tail of the work buffer, ending right
+  // before its zeroed slack, and decode in place: the decoder writes from
+  // the head and can catch up with its input only on data no writer
+  // produces, which then fails or decodes to garbage, but always inside the
+  // buffer. A chunk in memory far enough from the end of its source decodes
+  // where it lies instead, the bytes after it serving as slack; the result
+  // is the same, since a chunk that decodes never reads past its end.
+  std::uint8_t* const tail = work_.get() + (kChunkWorkSize - c);
+  const std::uint8_t* input = tail;
+  if (file_) {
+    if (!ReadSource(tail, c)) return false;
+  } else {
+    input = source_.data() + sourcePos_;
+    if (left - 4 - c < kWorkSlack) {
+      std::memcpy(tail, input, c);
+      input = tail;
+    }
+    sourcePos_ += c;
   }
-  sourcePos_ += c;
   // Straight into the caller's buffer the output limit is one piece, so a
   // chunk that would decode to more fails as an output overrun.
   ucl_uint outLen = static_cast<ucl_uint>(direct ? kChunkBlockSize : kChunkWorkSize);
@@ -246,52 +369,15 @@ long UclChunkReader::read(void* dst, std::size_t n) {
 
 LoadResult DecodePackedBytes(std::span<const std::uint8_t> file, TextLines& headwords, TextLines& meanings,
                              const std::atomic<bool>* cancel) {
-  headwords = TextLines();
-  meanings = TextLines();
-  if (file.empty()) return Corrupt("empty file");
-  if (file.size() < 16) return Corrupt("shorter than its 16-byte trailer");
-  const std::uint8_t* trailer = file.data() + file.size() - 16;
-  const std::uint64_t s1 = GetU32(trailer);
-  const std::uint64_t s2 = GetU32(trailer + 4);
-  if (s1 + s2 + 16 > file.size()) return Corrupt("block sizes run past the end of the file");
-
-  bool cancelled = false;
-  TextLines words;
-  std::string why = DecodeBlock(file.subspan(0, s1), "word block", words, cancel, cancelled);
-  if (cancelled) return Fail(LoadOutcome::Cancelled, "cancelled");
-  if (!why.empty()) return Corrupt(why);
-
-  TextLines meaningLines;
-  why = DecodeBlock(file.subspan(s1, s2), "meaning block", meaningLines, cancel, cancelled);
-  if (cancelled) return Fail(LoadOutcome::Cancelled, "cancelled");
-  if (!why.empty()) return Corrupt(why);
-
-  if (words.size() != meaningLines.size()) {
-    return Corrupt(std::to_string(words.size()) + " headwords but " + std::to_string(meaningLines.size()) +
-                   " meanings");
-  }
-  if (words.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
-    return Corrupt("too many entries");
-  }
-  LoadResult r;
-  r.outcome = LoadOutcome::Loaded;
-  r.count = static_cast<std::int32_t>(words.size());
-  r.detail = "loaded";
-  headwords = std::move(words);
-  meanings = std::move(meaningLines);
-  return r;
+  MemorySource source(file);
+  return DecodeSource(source, headwords, meanings, cancel);
 }
 
 namespace {
 
-// A whole file in memory. Not zero-filled first: every byte is read into.
-struct FileBytes {
-  std::unique_ptr<std::uint8_t[]> data;
-  std::size_t size = 0;
-};
-
-// The whole file in memory, or the outcome that explains why not.
-LoadResult ReadWholeFile(const std::filesystem::path& path, FileBytes& bytes) {
+// Opens the file for reading, or gives the outcome that explains why not.
+LoadResult OpenFile(const std::filesystem::path& path, std::FILE*& file, std::uint64_t& size) {
+  file = nullptr;
   std::error_code ec;
   const auto status = std::filesystem::status(path, ec);
   if (status.type() == std::filesystem::file_type::not_found) return Fail(LoadOutcome::Missing, "missing");
@@ -299,30 +385,19 @@ LoadResult ReadWholeFile(const std::filesystem::path& path, FileBytes& bytes) {
   if (status.type() == std::filesystem::file_type::directory) {
     return Fail(LoadOutcome::Unreadable, "unreadable: a directory");
   }
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) {
+  file = std::fopen(path.c_str(), "rb");
+  if (!file) {
     const int err = errno;
     if (err == ENOENT) return Fail(LoadOutcome::Missing, "missing");
     return Fail(LoadOutcome::Unreadable, std::string("unreadable: ") + std::strerror(err));
   }
-  const auto size = std::filesystem::file_size(path, ec);
-  if (ec || size > std::numeric_limits<std::size_t>::max() - 1) {
-    std::fclose(f);
+  size = std::filesystem::file_size(path, ec);
+  if (ec) {
+    std::fclose(file);
+    file = nullptr;
     return Fail(LoadOutcome::Unreadable, "unreadable: no file size");
   }
-  bytes.size = static_cast<std::size_t>(size);
-  bytes.data.reset(new std::uint8_t[bytes.size + 1]);
-  detail::AdviseHugePages(bytes.data.get(), bytes.size, true);
-  // One byte more than the file holds shows a file that grew meanwhile.
-  const std::size_t got = std::fread(bytes.data.get(), 1, bytes.size + 1, f);
-  const bool failed = std::ferror(f) != 0;
-  std::fclose(f);
-  if (failed) return Fail(LoadOutcome::Unreadable, "unreadable: read failed");
-  if (got != bytes.size)
-    return Fail(LoadOutcome::Unreadable, "unreadable: the file changed while being read");
-  LoadResult ok;
-  ok.outcome = LoadOutcome::Loaded;
-  return ok;
+  return Ok();
 }
 
 }  // namespace
@@ -331,11 +406,13 @@ LoadResult ReadPackedFile(const std::filesystem::path& path, TextLines& headword
                           const std::atomic<bool>* cancel) {
   headwords = TextLines();
   meanings = TextLines();
-  FileBytes bytes;
-  LoadResult r = ReadWholeFile(path, bytes);
+  std::FILE* file = nullptr;
+  std::uint64_t size = 0;
+  LoadResult r = OpenFile(path, file, size);
   if (r.outcome == LoadOutcome::Loaded) {
-    r = DecodePackedBytes(std::span<const std::uint8_t>(bytes.data.get(), bytes.size), headwords, meanings,
-                          cancel);
+    FileSource source(file, size);
+    r = DecodeSource(source, headwords, meanings, cancel);
+    std::fclose(file);
   }
   r.name = path.filename().string();
   return r;

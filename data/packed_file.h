@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -118,6 +119,9 @@ class UclChunkReader {
   // A reader over `source` (which must outlive it), positioned at its first
   // chunk; nullptr if the UCL library failed to initialise.
   static std::unique_ptr<UclChunkReader> Create(std::span<const std::uint8_t> source);
+  // A reader over the next `length` bytes of `file` (left open by the
+  // reader, and read only by it while it reads); nullptr as above.
+  static std::unique_ptr<UclChunkReader> Create(std::FILE* file, std::uint64_t length);
 
   // Delivers up to n decoded bytes into dst: 0 for n = 0, fewer than n at the
   // end of the chunk sequence, -1 on any failure (a chunk longer than the
@@ -131,17 +135,23 @@ class UclChunkReader {
   std::size_t ChunksRead() const noexcept { return chunks_; }
   // Why the last read failed; empty while nothing failed.
   const std::string& Failure() const noexcept { return failure_; }
+  // True when the failure was the file's, not the data's (a read error).
+  bool ReadFailed() const noexcept { return readFailed_; }
 
   UclChunkReader(const UclChunkReader&) = delete;
   UclChunkReader& operator=(const UclChunkReader&) = delete;
   ~UclChunkReader();
 
  private:
-  explicit UclChunkReader(std::span<const std::uint8_t> source);
+  UclChunkReader(std::span<const std::uint8_t> source, std::FILE* file, std::uint64_t fileLength);
   bool NextChunk(std::uint8_t* direct);
+  bool ReadSource(void* dst, std::size_t n);
 
-  std::span<const std::uint8_t> source_;
+  std::span<const std::uint8_t> source_;  // in memory ...
   std::size_t sourcePos_ = 0;
+  std::FILE* file_ = nullptr;  // ... or in a file
+  std::uint64_t fileLeft_ = 0;
+  bool readFailed_ = false;
   std::unique_ptr<std::uint8_t[]> work_;
   std::size_t readPos_ = 0;
   std::size_t unread_ = 0;

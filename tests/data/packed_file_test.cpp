@@ -469,9 +469,17 @@ TEST(LoadPackedDataFile, BadFiles_LeaveTheSetEmpty) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     TempDir dir;
-    if (c.bytes) dir.Write("DataEn.dat", c.bytes());
+    const std::string bytes = c.bytes ? c.bytes() : std::string();
+    if (c.bytes) dir.Write("DataEn.dat", bytes);
     DictionarySets sets;
     const LoadResult r = LoadPackedDataFile(sets, "DataEn.dat", dir.path());
+    if (c.bytes) {  // read from memory, the same bytes fail the same way
+      TextLines h;
+      TextLines m;
+      const LoadResult inMemory = DecodePackedBytes(Bytes(bytes), h, m);
+      EXPECT_EQ(inMemory.outcome, r.outcome);
+      EXPECT_EQ(inMemory.detail, r.detail);
+    }
     EXPECT_EQ(r.outcome, c.outcome) << r.detail;
     EXPECT_NE(r.detail.find(c.detail), std::string::npos) << r.detail;
     EXPECT_EQ(r.count, 0);
