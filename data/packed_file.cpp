@@ -115,6 +115,14 @@ class FileSource final : public PackedSource {
   std::uint64_t size_;
 };
 
+std::FILE* OpenForReading(const std::filesystem::path& path) {
+#if defined(_WIN32)
+  return ::_wfopen(path.c_str(), L"rb");
+#else
+  return std::fopen(path.c_str(), "rb");
+#endif
+}
+
 LoadResult Ok() {
   LoadResult r;
   r.outcome = LoadOutcome::Loaded;
@@ -385,7 +393,7 @@ LoadResult OpenFile(const std::filesystem::path& path, std::FILE*& file, std::ui
   if (status.type() == std::filesystem::file_type::directory) {
     return Fail(LoadOutcome::Unreadable, "unreadable: a directory");
   }
-  file = std::fopen(path.c_str(), "rb");
+  file = OpenForReading(path);
   if (!file) {
     const int err = errno;
     if (err == ENOENT) return Fail(LoadOutcome::Missing, "missing");
@@ -437,7 +445,7 @@ LoadResult LoadPackedDataFile(DictionarySets& sets, std::string_view fileName,
 
 std::optional<double> ReadPackedDataDate(std::string_view fileName, const std::filesystem::path& dir) {
   const std::filesystem::path path = dir / std::filesystem::path(fileName);
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+  std::FILE* f = OpenForReading(path);
   if (!f) return std::nullopt;
   std::uint8_t trailer[16];
   const bool ok = std::fseek(f, -16, SEEK_END) == 0 && std::fread(trailer, 1, 16, f) == 16;
