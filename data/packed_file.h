@@ -114,6 +114,8 @@ class LineSplitter {
 // (4-byte little-endian compressed length C, then C bytes of UCL NRV2E 8-bit
 // data). It decodes one chunk at a time in place in one work buffer of
 // kChunkWorkSize bytes, so its memory stays bounded whatever the text size.
+// A read with room for a whole piece (kChunkBlockSize bytes) has the next
+// chunk decoded straight into its buffer, which saves copying the text.
 class UclChunkReader {
  public:
   // A reader over `source` (which must outlive it), positioned at its first
