@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/atomic_file.h"
 #include "data/charset.h"
 #include "data/packed_file.h"
 #include "tools/pack/dictd.h"
@@ -130,7 +131,8 @@ bool WritePacked(const std::filesystem::path& path, const std::vector<std::strin
     std::cerr << "lexra-pack: " << path.string() << ": too much text for the 32-bit sizes of a packed file\n";
     return false;
   }
-  if (!lexra::pack::WriteBinaryFile(path, lexra::pack::BuildPackedFile(words, texts, date, level))) {
+  // A failed run leaves the previous file in place rather than half a new one.
+  if (!lexra::WriteFileAtomically(path, lexra::pack::BuildPackedFile(words, texts, date, level))) {
     std::cerr << "lexra-pack: cannot write " << path.string() << "\n";
     return false;
   }
