@@ -7,61 +7,45 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
+#include <iterator>
 #include <string>
+
+#include "support/scratch_dir.h"
 
 namespace lexra {
 namespace {
 
 namespace fs = std::filesystem;
 
-class AtomicFileTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("lexra_atomic_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(dir_, ec);
-  }
+using lexra::testing::ReadFile;
+using lexra::testing::WriteFile;
 
-  static std::string Read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  static void Write(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-  }
+class AtomicFileTest : public lexra::testing::ScratchDirTest {
+ protected:
   std::size_t Entries() const {
     return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()));
   }
-
-  fs::path dir_;
 };
 
 TEST_F(AtomicFileTest, NewFileGetsExactBytes) {
   const std::string bytes("a\r\nb\0c\xFF", 7);
   ASSERT_TRUE(WriteFileAtomically(dir_ / "f.dat", bytes));
-  EXPECT_EQ(Read(dir_ / "f.dat"), bytes);
+  EXPECT_EQ(ReadFile(dir_ / "f.dat"), bytes);
   EXPECT_EQ(Entries(), 1u);
 }
 
 TEST_F(AtomicFileTest, ExistingFileReplacedWholeAndKeepsPermissions) {
-  Write(dir_ / "f.dat", "a much longer old content");
+  WriteFile(dir_ / "f.dat", "a much longer old content");
   fs::permissions(dir_ / "f.dat", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   ASSERT_TRUE(WriteFileAtomically(dir_ / "f.dat", "new"));
-  EXPECT_EQ(Read(dir_ / "f.dat"), "new");
+  EXPECT_EQ(ReadFile(dir_ / "f.dat"), "new");
   EXPECT_EQ(fs::status(dir_ / "f.dat").permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   EXPECT_EQ(Entries(), 1u);
 }
 
 TEST_F(AtomicFileTest, EmptyContentTruncates) {
-  Write(dir_ / "f.dat", "old");
+  WriteFile(dir_ / "f.dat", "old");
   ASSERT_TRUE(WriteFileAtomically(dir_ / "f.dat", ""));
   EXPECT_EQ(fs::file_size(dir_ / "f.dat"), 0u);
 }
@@ -73,26 +57,26 @@ TEST_F(AtomicFileTest, MissingDirectoryFails) {
 
 TEST_F(AtomicFileTest, TargetIsDirectoryFailsAndLeavesIt) {
   fs::create_directory(dir_ / "f.dat");
-  Write(dir_ / "f.dat" / "inside", "keep");
+  WriteFile(dir_ / "f.dat" / "inside", "keep");
   EXPECT_FALSE(WriteFileAtomically(dir_ / "f.dat", "x"));
-  EXPECT_EQ(Read(dir_ / "f.dat" / "inside"), "keep");
+  EXPECT_EQ(ReadFile(dir_ / "f.dat" / "inside"), "keep");
   EXPECT_EQ(Entries(), 1u);  // no temporary file left behind
 }
 
 TEST_F(AtomicFileTest, ReadOnlyDirectoryFailsAndOldFileUntouched) {
   if (::geteuid() == 0) GTEST_SKIP() << "root ignores directory permissions";
-  Write(dir_ / "f.dat", "old");
+  WriteFile(dir_ / "f.dat", "old");
   fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
   EXPECT_FALSE(WriteFileAtomically(dir_ / "f.dat", "new"));
   fs::permissions(dir_, fs::perms::owner_all);
-  EXPECT_EQ(Read(dir_ / "f.dat"), "old");
+  EXPECT_EQ(ReadFile(dir_ / "f.dat"), "old");
   EXPECT_EQ(Entries(), 1u);
 }
 
 TEST_F(AtomicFileTest, WriteFailingHalfwayLeavesOldFileUntouched) {
   // A file size limit makes the write fail part way, as a full disk would,
   // and works for root too.
-  Write(dir_ / "f.dat", "old words");
+  WriteFile(dir_ / "f.dat", "old words");
   rlimit old_limit{};
   ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old_limit), 0);
   rlimit small = old_limit;
@@ -103,7 +87,7 @@ TEST_F(AtomicFileTest, WriteFailingHalfwayLeavesOldFileUntouched) {
   ::setrlimit(RLIMIT_FSIZE, &old_limit);
   ::signal(SIGXFSZ, old_handler);
   EXPECT_FALSE(ok);
-  EXPECT_EQ(Read(dir_ / "f.dat"), "old words");
+  EXPECT_EQ(ReadFile(dir_ / "f.dat"), "old words");
   EXPECT_EQ(Entries(), 1u);
 }
 
@@ -118,11 +102,11 @@ TEST_F(AtomicFileTest, TargetNotRegularFileRefused) {
 
 TEST_F(AtomicFileTest, WritesThroughSymlinkToItsTarget) {
   fs::create_directory(dir_ / "real");
-  Write(dir_ / "real" / "f.dat", "old");
+  WriteFile(dir_ / "real" / "f.dat", "old");
   fs::create_symlink(dir_ / "real" / "f.dat", dir_ / "link.dat");
   ASSERT_TRUE(WriteFileAtomically(dir_ / "link.dat", "new"));
   EXPECT_TRUE(fs::is_symlink(dir_ / "link.dat"));
-  EXPECT_EQ(Read(dir_ / "real" / "f.dat"), "new");
+  EXPECT_EQ(ReadFile(dir_ / "real" / "f.dat"), "new");
 }
 
 TEST_F(AtomicFileTest, RelativeNameUsesCurrentDirectory) {
@@ -131,7 +115,7 @@ TEST_F(AtomicFileTest, RelativeNameUsesCurrentDirectory) {
   const bool ok = WriteFileAtomically("plain.dat", "x");
   fs::current_path(old_cwd);
   ASSERT_TRUE(ok);
-  EXPECT_EQ(Read(dir_ / "plain.dat"), "x");
+  EXPECT_EQ(ReadFile(dir_ / "plain.dat"), "x");
 }
 
 }  // namespace

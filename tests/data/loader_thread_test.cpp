@@ -1,16 +1,17 @@
 // The background loader against lookups running at the same time. Run
 // under ThreadSanitizer too (label tsan), so it stays small and quick.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "data/packed_file.h"
+#include "support/scratch_dir.h"
 #include "tools/pack/packed_writer.h"
 
 namespace lexra {
@@ -24,9 +25,8 @@ class LoaderThreadTest : public ::testing::Test {
   static constexpr std::size_t kEntries = 100000;
 
   static void SetUpTestSuite() {
-    dir_ = fs::temp_directory_path() / ("lexra_loader_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    scratch_.emplace();
+    dir_ = scratch_->path();
     // Made-up entries, cheap to build even under a sanitizer: "aaaa".."gtbz"
     // with meanings of a few words.
     std::vector<std::string> words;
@@ -42,10 +42,7 @@ class LoaderThreadTest : public ::testing::Test {
     firstWord_ = words.front();
     lastMeaning_ = meanings.back();
   }
-  static void TearDownTestSuite() {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
+  static void TearDownTestSuite() { scratch_.reset(); }
 
   // What a lookup does: read count first, then touch entries below it only.
   static std::size_t ScanOnce(const DictionarySets& sets) {
@@ -61,11 +58,13 @@ class LoaderThreadTest : public ::testing::Test {
     return bytes;
   }
 
+  static std::optional<lexra::testing::ScratchDir> scratch_;
   static fs::path dir_;
   static std::string firstWord_;
   static std::string lastMeaning_;
 };
 
+std::optional<lexra::testing::ScratchDir> LoaderThreadTest::scratch_;
 fs::path LoaderThreadTest::dir_;
 std::string LoaderThreadTest::firstWord_;
 std::string LoaderThreadTest::lastMeaning_;
@@ -117,15 +116,14 @@ TEST(LoaderThread, NotStarted_DestroysCleanly) {
 }
 
 TEST(LoaderThread, MissingFiles_ReportedPerFile) {
-  const fs::path dir = fs::temp_directory_path() / ("lexra_loader_empty_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const lexra::testing::ScratchDir scratch;
+  const fs::path& dir = scratch.path();
   pack::WriteBinaryFile(dir / "DataId.dat", pack::BuildPackedFile("kata\r\n", "word\r\n", 0.0, 1));
   DictionarySets sets;
   LoaderThread loader(sets, dir);
   loader.Start();
   loader.Start();  // a second start does nothing
   loader.Wait();
-  fs::remove_all(dir);
   ASSERT_TRUE(loader.Finished());
   const auto results = loader.Results();
   ASSERT_EQ(results.size(), 3u);

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <ucl/ucl.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <cstring>
@@ -12,12 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "support/scratch_dir.h"
 #include "tools/pack/packed_writer.h"
 
 namespace lexra {
 namespace {
 
 namespace fs = std::filesystem;
+using lexra::testing::ScratchDir;
+using lexra::testing::WriteFile;
 using Lines = std::vector<std::string>;
 
 std::span<const std::uint8_t> Bytes(std::string_view s) {
@@ -38,29 +40,6 @@ std::string JoinWithZeros(const Lines& lines) {
   }
   return out;
 }
-
-// A fresh directory per test, removed afterwards.
-class TempDir {
- public:
-  TempDir() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    path_ = fs::temp_directory_path() / ("lexra_packed_" + std::to_string(::getpid()) + "_" +
-                                         info->test_suite_name() + "_" + info->name());
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-  void Write(const std::string& name, std::string_view bytes) const {
-    ASSERT_TRUE(pack::WriteBinaryFile(path_ / name, bytes));
-  }
-
- private:
-  fs::path path_;
-};
 
 // A block whose stated length is `t` while its chunks hold `text`.
 std::string BlockWithLength(std::string_view text, std::uint32_t t,
@@ -314,8 +293,9 @@ const Lines kWords = {"abandon", "", "abate", "abbey"};
 const Lines kMeanings = {"kkt meninggalkan", "", "kkt mengurangi", "kb biara"};
 
 TEST(LoadPackedDataFile, GoodFile_FillsTheChosenSetAndNoOther) {
-  TempDir dir;
-  dir.Write("DataEn.dat", pack::BuildPackedFile(pack::JoinLines(kWords), pack::JoinLines(kMeanings), 0.0, 1));
+  ScratchDir dir;
+  WriteFile(dir / "DataEn.dat",
+            pack::BuildPackedFile(pack::JoinLines(kWords), pack::JoinLines(kMeanings), 0.0, 1));
   DictionarySets sets;
   const LoadResult r = LoadPackedDataFile(sets, "DataEn.dat", dir.path());
   EXPECT_EQ(r.name, "DataEn.dat");
@@ -333,16 +313,18 @@ TEST(LoadPackedDataFile, GoodFile_FillsTheChosenSetAndNoOther) {
 }
 
 TEST(LoadPackedDataFile, NameInCapitals_FillsEnglishSet) {
-  TempDir dir;
-  dir.Write("DATAEN.DAT", pack::BuildPackedFile(pack::JoinLines(kWords), pack::JoinLines(kMeanings), 0.0, 1));
+  ScratchDir dir;
+  WriteFile(dir / "DATAEN.DAT",
+            pack::BuildPackedFile(pack::JoinLines(kWords), pack::JoinLines(kMeanings), 0.0, 1));
   DictionarySets sets;
   EXPECT_EQ(LoadPackedDataFile(sets, "DATAEN.DAT", dir.path()).outcome, LoadOutcome::Loaded);
   EXPECT_EQ(sets.EnglishSet.Count(), 4);
 }
 
 TEST(LoadPackedDataFile, OtherName_DecodesButFillsNoSet) {
-  TempDir dir;
-  dir.Write("Other.dat", pack::BuildPackedFile(pack::JoinLines(kWords), pack::JoinLines(kMeanings), 0.0, 1));
+  ScratchDir dir;
+  WriteFile(dir / "Other.dat",
+            pack::BuildPackedFile(pack::JoinLines(kWords), pack::JoinLines(kMeanings), 0.0, 1));
   DictionarySets sets;
   const LoadResult r = LoadPackedDataFile(sets, "Other.dat", dir.path());
   EXPECT_EQ(r.outcome, LoadOutcome::UnknownName);
@@ -468,9 +450,9 @@ TEST(LoadPackedDataFile, BadFiles_LeaveTheSetEmpty) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
-    TempDir dir;
+    ScratchDir dir;
     const std::string bytes = c.bytes ? c.bytes() : std::string();
-    if (c.bytes) dir.Write("DataEn.dat", bytes);
+    if (c.bytes) WriteFile(dir / "DataEn.dat", bytes);
     DictionarySets sets;
     const LoadResult r = LoadPackedDataFile(sets, "DataEn.dat", dir.path());
     if (c.bytes) {  // read from memory, the same bytes fail the same way
@@ -490,7 +472,7 @@ TEST(LoadPackedDataFile, BadFiles_LeaveTheSetEmpty) {
 }
 
 TEST(ReadPackedFile, Directory_IsUnreadable) {
-  TempDir dir;
+  ScratchDir dir;
   fs::create_directory(dir.path() / "DataEn.dat");
   TextLines h;
   TextLines m;
@@ -500,10 +482,10 @@ TEST(ReadPackedFile, Directory_IsUnreadable) {
 }
 
 TEST(ReadPackedDataDate, ReadsTheTrailerDate) {
-  TempDir dir;
+  ScratchDir dir;
   const double date = pack::DayCount(2024, 3, 15, 0.5);
-  dir.Write("DataId.dat", pack::BuildPackedFile("a\r\n", "b\r\n", date, 1));
-  dir.Write("Short.dat", std::string(15, 'x'));
+  WriteFile(dir / "DataId.dat", pack::BuildPackedFile("a\r\n", "b\r\n", date, 1));
+  WriteFile(dir / "Short.dat", std::string(15, 'x'));
   EXPECT_EQ(ReadPackedDataDate("DataId.dat", dir.path()), date);
   EXPECT_EQ(ReadPackedDataDate("Short.dat", dir.path()), std::nullopt);
   EXPECT_EQ(ReadPackedDataDate("DataPr.dat", dir.path()), std::nullopt);

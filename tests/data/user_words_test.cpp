@@ -1,17 +1,19 @@
 #include "data/user_words.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
+
+#include "support/scratch_dir.h"
 
 namespace lexra {
 namespace {
 
 namespace fs = std::filesystem;
+using lexra::testing::ReadFile;
+using lexra::testing::WriteFile;
 using namespace std::string_literals;
 
 struct NameCase {
@@ -155,29 +157,10 @@ TEST(UserWordFileNameTest, NamesTheThreeFiles) {
   EXPECT_STREQ(UserWordFileName(UserWordKind::Phrase), "Lexra_phrase.dat");
 }
 
-class UserWordFileTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("lexra_user_words_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  void WriteRaw(const std::string& name, const std::string& bytes) {
-    std::ofstream(dir_ / name, std::ios::binary) << bytes;
-  }
-  std::string ReadRaw(const std::string& name) {
-    std::ifstream in(dir_ / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-
-  fs::path dir_;
-};
+class UserWordFileTest : public lexra::testing::ScratchDirTest {};
 
 TEST_F(UserWordFileTest, Load_ReadsOnlyTheFileOfItsKind) {
-  WriteRaw("Lexra_en.dat", "apple=apel\r\n");
+  WriteFile(dir_ / "Lexra_en.dat", "apple=apel\r\n");
   EXPECT_EQ(LoadUserWordList(UserWordKind::English, dir_).ValueOfName("apple"), "apel");
   EXPECT_EQ(LoadUserWordList(UserWordKind::Indonesian, dir_).Count(), 0u);
   EXPECT_EQ(LoadUserWordText(UserWordKind::Indonesian, dir_), "");
@@ -185,7 +168,7 @@ TEST_F(UserWordFileTest, Load_ReadsOnlyTheFileOfItsKind) {
 }
 
 TEST_F(UserWordFileTest, LoadText_GivesBytesUpToNul) {
-  WriteRaw("Lexra_phrase.dat", "a \xE9=b\n\r\n\r\nc=d\0hidden"s);
+  WriteFile(dir_ / "Lexra_phrase.dat", "a \xE9=b\n\r\n\r\nc=d\0hidden"s);
   EXPECT_EQ(LoadUserWordText(UserWordKind::Phrase, dir_), "a \xE9=b\n\r\n\r\nc=d");
   EXPECT_EQ(LoadUserWordList(UserWordKind::Phrase, dir_).Count(), 3u);
 }
@@ -199,7 +182,7 @@ TEST_F(UserWordFileTest, Load_UnreadableFileIsEmpty) {
 TEST_F(UserWordFileTest, Load_LargeFileReadWhole) {
   std::string big;
   for (int i = 0; i < 200000; ++i) big += "word" + std::to_string(i) + "=kata\r\n";
-  WriteRaw("Lexra_id.dat", big);
+  WriteFile(dir_ / "Lexra_id.dat", big);
   const UserWordList list = LoadUserWordList(UserWordKind::Indonesian, dir_);
   EXPECT_EQ(list.Count(), 200000u);
   EXPECT_EQ(list.ValueOfName("word199999"), "kata");
@@ -207,13 +190,13 @@ TEST_F(UserWordFileTest, Load_LargeFileReadWhole) {
 }
 
 TEST_F(UserWordFileTest, Save_WritesBytesExactlyAndReplacesOldContent) {
-  WriteRaw("Lexra_en.dat", "old=content that is longer than the new one\r\n");
+  WriteFile(dir_ / "Lexra_en.dat", "old=content that is longer than the new one\r\n");
   const std::string text = "b=2\r\n\r\na=1\nx";  // no final break added, lone LF kept
   ASSERT_TRUE(SaveUserWordText(UserWordKind::English, text, dir_));
-  EXPECT_EQ(ReadRaw("Lexra_en.dat"), text);
+  EXPECT_EQ(ReadFile(dir_ / "Lexra_en.dat"), text);
   EXPECT_EQ(LoadUserWordText(UserWordKind::English, dir_), text);
   ASSERT_TRUE(SaveUserWordText(UserWordKind::English, "", dir_));
-  EXPECT_EQ(ReadRaw("Lexra_en.dat"), "");
+  EXPECT_EQ(ReadFile(dir_ / "Lexra_en.dat"), "");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);  // no temp left
 }
 

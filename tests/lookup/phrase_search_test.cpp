@@ -1,20 +1,18 @@
 #include "lookup/phrase_search.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "data/user_words.h"
 #include "lookup/memory_views.h"
+#include "support/scratch_dir.h"
 
 namespace lexra {
 namespace {
 
-namespace fs = std::filesystem;
 using namespace std::string_literals;
 
 struct PosCase {
@@ -61,18 +59,10 @@ TEST(WholeWordPos, FollowsBoundaryRules) {
   }
 }
 
-class PhraseSearchTest : public ::testing::Test {
+class PhraseSearchTest : public lexra::testing::ScratchDirTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("lexra_phrase_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   void WriteUserPhrases(const std::string& text) {
-    std::ofstream(dir_ / UserWordFileName(UserWordKind::Phrase), std::ios::binary) << text;
+    lexra::testing::WriteFile(dir_ / UserWordFileName(UserWordKind::Phrase), text);
   }
   void PublishPhrases(const std::vector<std::string>& phrases, const std::vector<std::string>& meanings) {
     sets_.PhraseSet.Publish(TextLines::FromLines(phrases), TextLines::FromLines(meanings));
@@ -81,7 +71,6 @@ class PhraseSearchTest : public ::testing::Test {
     return PhraseSearch(text, foundLanguage, idEn, sets_.PhraseSet, dir_, list_);
   }
 
-  fs::path dir_;
   DictionarySets sets_;
   MemoryListView list_;
 };

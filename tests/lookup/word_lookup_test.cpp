@@ -1,10 +1,8 @@
 #include "lookup/word_lookup.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +12,7 @@
 #include "data/user_words.h"
 #include "lookup/memory_rich_text_view.h"
 #include "lookup/memory_views.h"
+#include "support/scratch_dir.h"
 #include "tools/pack/packed_writer.h"
 #include "tools/pack/synthetic.h"
 
@@ -34,25 +33,18 @@ void PublishSet(DictionarySet& set, const Entries& entries) {
   set.Publish(TextLines::FromLines(words), TextLines::FromLines(meanings));
 }
 
-class WordLookupTest : public ::testing::Test {
+class WordLookupTest : public lexra::testing::ScratchDirTest {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("lexra_lookup_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
     lookup_ = std::make_unique<WordLookup>(
         sets_, inputs_,
         LookupOutputs{wordList_, translation_, relatedList_, relatedView_, phraseList_, status_}, dir_);
   }
-  void TearDown() override { fs::remove_all(dir_); }
-
   void WriteUser(UserWordKind kind, const std::string& text) {
-    std::ofstream(dir_ / UserWordFileName(kind), std::ios::binary) << text;
+    lexra::testing::WriteFile(dir_ / UserWordFileName(kind), text);
   }
   Settings& settings() { return inputs_.settings; }
 
-  fs::path dir_;
   DictionarySets sets_;
   MemoryLookupInputs inputs_;
   MemoryListView wordList_, relatedList_, phraseList_;

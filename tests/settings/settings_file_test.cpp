@@ -2,34 +2,23 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
+
+#include "support/scratch_dir.h"
 
 namespace lexra {
 namespace {
 
 namespace fs = std::filesystem;
 
-class SettingsFileTest : public ::testing::Test {
+class SettingsFileTest : public lexra::testing::ScratchDirTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("lexra_settings_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   fs::path IniPath() const { return dir_ / "Lexra.ini"; }
-  void WriteIni(const std::string& bytes) const { std::ofstream(IniPath(), std::ios::binary) << bytes; }
-  std::string ReadIni() const {
-    std::ifstream in(IniPath(), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  void WriteIni(const std::string& bytes) const { lexra::testing::WriteFile(IniPath(), bytes); }
+  std::string ReadIni() const { return lexra::testing::ReadFile(IniPath()); }
   ino_t IniInode() const {
     struct stat st {};
     return ::stat(IniPath().c_str(), &st) == 0 ? st.st_ino : 0;
@@ -40,8 +29,6 @@ class SettingsFileTest : public ::testing::Test {
     ReadSettings(file, settings);
     return settings;
   }
-
-  fs::path dir_;
 };
 
 TEST_F(SettingsFileTest, OpenSettings_NamesLexraIniInDirectoryInWriteMode) {

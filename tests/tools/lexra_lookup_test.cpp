@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "data/user_words.h"
+#include "support/scratch_dir.h"
 #include "tools/lookup/lookup_cli.h"
 #include "tools/pack/packed_writer.h"
 
@@ -19,6 +18,7 @@ namespace lexra {
 namespace {
 
 namespace fs = std::filesystem;
+using lexra::testing::WriteFile;
 
 // Just enough of a JSON reader to check what the tool prints: any malformed
 // text (a bad escape, a raw control character, a missing comma) throws.
@@ -145,13 +145,9 @@ class JsonReader {
 
 using Entries = std::vector<std::pair<std::string, std::string>>;
 
-class LexraLookupCliTest : public ::testing::Test {
+class LexraLookupCliTest : public lexra::testing::ScratchDirTest {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("lexra_cli_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
     WritePacked("DataEn.dat", {{"bank", "kb tepi sungai"},
                                {"bankrupt", "ks bangkrut"},
                                {"caf\xE9", "kb warung kopi"},
@@ -160,8 +156,6 @@ class LexraLookupCliTest : public ::testing::Test {
     WritePacked("DataId.dat", {{"bank", "bank (money)"}, {"rumah", "house"}});
     WritePacked("DataPr.dat", {{"tepi sungai", "river bank"}, {"bank sentral", "central bank"}});
   }
-  void TearDown() override { fs::remove_all(dir_); }
-
   void WritePacked(const std::string& name, const Entries& entries) {
     std::vector<std::string> words, meanings;
     for (const auto& [w, m] : entries) {
@@ -171,9 +165,6 @@ class LexraLookupCliTest : public ::testing::Test {
     ASSERT_TRUE(pack::WriteBinaryFile(dir_ / name,
                                       pack::BuildPackedFile(pack::JoinLines(words), pack::JoinLines(meanings),
                                                             pack::DayCount(2024, 5, 1), 1)));
-  }
-  void WriteText(const std::string& name, const std::string& text) {
-    std::ofstream(dir_ / name, std::ios::binary) << text;
   }
 
   int Run(const std::vector<std::string>& args) {
@@ -194,7 +185,6 @@ class LexraLookupCliTest : public ::testing::Test {
     return out;
   }
 
-  fs::path dir_;
   std::string out_, err_;
 };
 
@@ -277,7 +267,7 @@ TEST_F(LexraLookupCliTest, Direction_OptionOverridesTheSettingsFile) {
   EXPECT_EQ(idEn["translation"].string, "bank bank (money)");
   EXPECT_EQ(RunJson({"--direction", "en-id", "rumah"}, 1)["status"].string, " not found");
 
-  WriteText("Lexra.ini", "[General]\r\nLanguage=3\r\nWordsAfter=1\r\nShowPhrase=1\r\n");
+  WriteFile(dir_ / "Lexra.ini", "[General]\r\nLanguage=3\r\nWordsAfter=1\r\nShowPhrase=1\r\n");
   const Json fromIni = RunJson({"bank"});
   EXPECT_EQ(fromIni["status"].string, " Indonesian word (1 Phrase)");
   EXPECT_EQ(Headwords(fromIni["wordList"]), (std::vector<std::string>{"bank", "rumah"}));
@@ -299,13 +289,13 @@ TEST_F(LexraLookupCliTest, Utf8_AccentedWordRoundTrips) {
 TEST_F(LexraLookupCliTest, CleanOption_DecidesWhetherDigitsAndPunctuationGo) {
   EXPECT_EQ(Run({"--clean", "cat2!"}), 0);
   EXPECT_EQ(Run({"--no-clean", "cat2!"}), 1);
-  WriteText("Lexra.ini", "[General]\r\nAutoRemAlpha=0\r\n");
+  WriteFile(dir_ / "Lexra.ini", "[General]\r\nAutoRemAlpha=0\r\n");
   EXPECT_EQ(Run({"cat2!"}), 1);
   EXPECT_EQ(Run({"--clean", "cat2!"}), 0);
 }
 
 TEST_F(LexraLookupCliTest, UserWordFilesAreRead) {
-  WriteText(UserWordFileName(UserWordKind::English), "cat=kucing saya\r\n");
+  WriteFile(dir_ / UserWordFileName(UserWordKind::English), "cat=kucing saya\r\n");
   const Json j = RunJson({"cat"});
   EXPECT_EQ(j["translation"].string, "cat kucing saya");
   EXPECT_EQ(j["wordList"].items.size(), 2u);
@@ -313,7 +303,7 @@ TEST_F(LexraLookupCliTest, UserWordFilesAreRead) {
 
 TEST_F(LexraLookupCliTest, MissingOrBrokenDataFile_IsReportedAndTheLookupGoesOn) {
   fs::remove(dir_ / "DataPr.dat");
-  WriteText("DataId.dat", "not a packed file");
+  WriteFile(dir_ / "DataId.dat", "not a packed file");
   EXPECT_EQ(Run({"--phrases", "cat"}), 0);
   EXPECT_NE(err_.find("DataPr.dat: missing"), std::string::npos) << err_;
   EXPECT_NE(err_.find("DataId.dat: "), std::string::npos) << err_;

@@ -1,19 +1,17 @@
 // Helpers shared by the lexra-pack tests: gzip compression of fixtures and
-// a scratch directory per test.
+// dictd fixtures; the scratch directory comes from support/scratch_dir.h.
 #pragma once
 
-#include <gtest/gtest.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "support/scratch_dir.h"
 
 namespace lexra::pack::testing {
 
@@ -35,29 +33,9 @@ inline std::string Gzip(std::string_view data) {
   return out;
 }
 
-inline void WriteFile(const std::filesystem::path& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  ASSERT_TRUE(out.good()) << path;
-}
-
-// A fresh directory under the system's temporary directory, removed again
-// when the test ends.
-class ScratchDirTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("lexra_pack_" + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" + info->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
-  std::filesystem::path dir_;
-};
+// The scratch directory and file writer every test shares.
+using lexra::testing::ScratchDirTest;
+using lexra::testing::WriteFile;
 
 // Writes a dictd index and data pair for `entries` (headword, text) in
 // order; the data is gzip-compressed when `gzip` is set.
