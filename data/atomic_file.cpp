@@ -68,6 +68,9 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
   }
   const fs::file_status status = fs::status(target, ec);
   if (fs::exists(status) && !fs::is_regular_file(status)) return false;
+  // A file that could not be opened for writing (made read-only by its
+  // owner) is refused: the rename would otherwise replace it all the same.
+  if (fs::exists(status) && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return false;
 
   fs::path dir = target.parent_path();
   if (dir.empty()) dir = ".";

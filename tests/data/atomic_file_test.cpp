@@ -4,9 +4,11 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <string>
 
@@ -70,6 +72,34 @@ TEST_F(AtomicFileTest, ReadOnlyDirectoryFailsAndOldFileUntouched) {
   EXPECT_FALSE(WriteFileAtomically(dir_ / "f.dat", "new"));
   fs::permissions(dir_, fs::perms::owner_all);
   EXPECT_EQ(ReadFile(dir_ / "f.dat"), "old");
+  EXPECT_EQ(Entries(), 1u);
+}
+
+// Runs `body` in a child process without root's right to write any file
+// (root drops to the unprivileged uid 65534 there) and gives its result;
+// false also when the child could not be set up.
+bool RunUnprivileged(const std::function<bool()>& body) {
+  const pid_t pid = ::fork();
+  if (pid < 0) return false;
+  if (pid == 0) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
+    ::_exit(body() ? 0 : 1);
+  }
+  int status = 0;
+  if (::waitpid(pid, &status, 0) != pid) return false;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST_F(AtomicFileTest, ReadOnlyFileRefusedAndLeftUntouched) {
+  // A file the user made read-only cannot be opened for writing, so the save
+  // fails; a writable directory must not let the rename replace it anyway.
+  WriteFile(dir_ / "f.dat", "old");
+  fs::permissions(dir_ / "f.dat", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(dir_, fs::perms::all);
+  ASSERT_TRUE(RunUnprivileged([] { return true; })) << "cannot run a child process without privileges";
+  const fs::path target = dir_ / "f.dat";
+  EXPECT_TRUE(RunUnprivileged([&] { return !WriteFileAtomically(target, "new"); }));
+  EXPECT_EQ(ReadFile(target), "old");
   EXPECT_EQ(Entries(), 1u);
 }
 

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -220,6 +223,32 @@ TEST_F(SettingsFileTest, Write_FailureReportedAndNothingClobbered) {
   EXPECT_FALSE(file.WriteInteger("Skin", 1));
   EXPECT_TRUE(fs::is_directory(IniPath()));
   EXPECT_EQ(file.ReadInteger("Skin", 7), 7u);
+}
+
+// Runs `body` in a child process without root's right to write any file
+// (root drops to the unprivileged uid 65534 there) and gives its result.
+bool RunUnprivileged(const std::function<bool()>& body) {
+  const pid_t pid = ::fork();
+  if (pid < 0) return false;
+  if (pid == 0) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
+    ::_exit(body() ? 0 : 1);
+  }
+  int status = 0;
+  if (::waitpid(pid, &status, 0) != pid) return false;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST_F(SettingsFileTest, Write_ReadOnlyFileFailsAndKeepsItsContent) {
+  WriteIni("[General]\r\nSkin=4\r\n");
+  fs::permissions(IniPath(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(dir_, fs::perms::all);  // the directory would let a rename through
+  const fs::path dir = dir_;
+  EXPECT_TRUE(RunUnprivileged([&] {
+    SettingsFile file = OpenSettings(dir);
+    return !file.WriteInteger("Skin", 5) && file.ReadInteger("Skin", 0) == 4;
+  }));
+  EXPECT_EQ(ReadIni(), "[General]\r\nSkin=4\r\n");
 }
 
 TEST_F(SettingsFileTest, ReopenedHandleSeesEarlierWrites) {
