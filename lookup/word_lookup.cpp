@@ -19,6 +19,7 @@ void ScanLinesContaining(const TextLines& lines, std::size_t count, std::string_
   // The lines themselves are touched only when count says they are there.
   if (count == 0 || word.empty() || word.find('\0') != std::string_view::npos) return;
   count = std::min(count, lines.size());
+  if (count == 0) return;  // an empty list has no starts() to read
   const char* const base = lines.data();
   const char* const end = base + lines.starts()[count];  // just past the zero of line count - 1
   const std::size_t n = word.size();

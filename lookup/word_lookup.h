@@ -21,9 +21,10 @@ namespace lexra {
 // `lines` that contains `word` (byte for byte), in stored order: `offset` is
 // where the first occurrence in that line starts within lines.data(), and
 // `exact` whether the line equals the word. Stops early when onHit returns
-// false. Scans the lines as one buffer, so it costs about as much as one
-// search through the bytes; an empty word, or one holding a zero byte, is
-// found nowhere. Map an offset to its line with lines.LineAt(offset).
+// false; a count beyond lines.size() is cut to it. Scans the lines as one
+// buffer, so it costs about as much as one search through the bytes; an
+// empty word, or one holding a zero byte, is found nowhere. Map an offset to
+// its line with lines.LineAt(offset).
 void ScanLinesContaining(const TextLines& lines, std::size_t count, std::string_view word,
                          const std::function<bool(std::size_t offset, bool exact)>& onHit);
 

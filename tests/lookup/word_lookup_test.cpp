@@ -358,6 +358,21 @@ TEST(ScanLinesContaining, ReportsEachLineOnceAndStopsAtCount) {
   EXPECT_EQ(hits.size(), 2u);
 }
 
+TEST(ScanLinesContaining, CountBeyondTheLinesIsCutToThem) {
+  std::vector<std::size_t> hits;
+  ScanLinesContaining(TextLines{}, 3, "a", [&](std::size_t offset, bool) {
+    hits.push_back(offset);
+    return true;
+  });
+  EXPECT_TRUE(hits.empty());
+  const TextLines lines = TextLines::FromLines({"xa", "a"});
+  ScanLinesContaining(lines, 5, "a", [&](std::size_t offset, bool) {
+    hits.push_back(lines.LineAt(offset));
+    return true;
+  });
+  EXPECT_EQ(hits, (std::vector<std::size_t>{0, 1}));
+}
+
 TEST_F(WordLookupTest, SearchWord_WhileTheLoaderRuns_SeesEachSetWholeOrNotAtAll) {
   auto d = pack::MakeSyntheticDictionary(30000, 3);
   d.headwords.back() = "zzlast";
