@@ -4,15 +4,14 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
-#include <functional>
 #include <iterator>
 #include <string>
 
 #include "support/scratch_dir.h"
+#include "support/unprivileged.h"
 
 namespace lexra {
 namespace {
@@ -20,6 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 using lexra::testing::ReadFile;
+using lexra::testing::RunUnprivileged;
 using lexra::testing::WriteFile;
 
 class AtomicFileTest : public lexra::testing::ScratchDirTest {
@@ -73,21 +73,6 @@ TEST_F(AtomicFileTest, ReadOnlyDirectoryFailsAndOldFileUntouched) {
   fs::permissions(dir_, fs::perms::owner_all);
   EXPECT_EQ(ReadFile(dir_ / "f.dat"), "old");
   EXPECT_EQ(Entries(), 1u);
-}
-
-// Runs `body` in a child process without root's right to write any file
-// (root drops to the unprivileged uid 65534 there) and gives its result;
-// false also when the child could not be set up.
-bool RunUnprivileged(const std::function<bool()>& body) {
-  const pid_t pid = ::fork();
-  if (pid < 0) return false;
-  if (pid == 0) {
-    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
-    ::_exit(body() ? 0 : 1);
-  }
-  int status = 0;
-  if (::waitpid(pid, &status, 0) != pid) return false;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 TEST_F(AtomicFileTest, ReadOnlyFileRefusedAndLeftUntouched) {

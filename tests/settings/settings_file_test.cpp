@@ -2,20 +2,20 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "support/scratch_dir.h"
+#include "support/unprivileged.h"
 
 namespace lexra {
 namespace {
 
 namespace fs = std::filesystem;
+using lexra::testing::RunUnprivileged;
 
 class SettingsFileTest : public lexra::testing::ScratchDirTest {
  protected:
@@ -223,20 +223,6 @@ TEST_F(SettingsFileTest, Write_FailureReportedAndNothingClobbered) {
   EXPECT_FALSE(file.WriteInteger("Skin", 1));
   EXPECT_TRUE(fs::is_directory(IniPath()));
   EXPECT_EQ(file.ReadInteger("Skin", 7), 7u);
-}
-
-// Runs `body` in a child process without root's right to write any file
-// (root drops to the unprivileged uid 65534 there) and gives its result.
-bool RunUnprivileged(const std::function<bool()>& body) {
-  const pid_t pid = ::fork();
-  if (pid < 0) return false;
-  if (pid == 0) {
-    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
-    ::_exit(body() ? 0 : 1);
-  }
-  int status = 0;
-  if (::waitpid(pid, &status, 0) != pid) return false;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 TEST_F(SettingsFileTest, Write_ReadOnlyFileFailsAndKeepsItsContent) {
