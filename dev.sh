@@ -12,7 +12,8 @@ JOBS=${JOBS:-$(nproc)}
 
 PACKAGES=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
           libucl-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
-          dict-freedict-eng-ind)
+          dict-freedict-eng-ind
+          qt6-base-dev libgl-dev fonts-liberation2 xvfb xauth xdotool x11-utils imagemagick)
 
 install_missing() {
   local missing=() p

@@ -40,3 +40,19 @@ function(lexra_add_fuzzer name)
     COMMAND sh -c "mkdir -p '${corpus}' && exec '$<TARGET_FILE:${name}>' -max_total_time=${LEXRA_FUZZ_SECONDS} -rss_limit_mb=2048 -print_final_stats=1 '${corpus}' ${ARG_SEEDS}")
   set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 600)
 endfunction()
+
+# lexra_add_qt_test(<name> SOURCES <files...> LIBS <targets...> [LABELS <labels...>])
+# Builds one QTest executable (its own main via QTEST_MAIN) and registers it
+# with CTest, run on Qt's offscreen platform so no display is needed.
+function(lexra_add_qt_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::Test)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    LABELS "unit;gui;${ARG_LABELS}"
+    TIMEOUT 120)
+endfunction()
