@@ -1,0 +1,93 @@
+// The widgets of a skinned title band: the panel that paints the strip,
+// the white bold label with its grey one-pixel shadow, and the 16 x 16
+// image buttons fed from the title image list.
+#pragma once
+
+#include <QPixmap>
+#include <QString>
+#include <QWidget>
+
+namespace lexra {
+
+class SkinSource;
+
+// A title panel: paints PaintTitleStrip with the source's current skin.
+// Any mouse button: press, release and double-click are reported as
+// signals (the main window's release clears its pressed marks, its
+// double-click switches the layout mode).
+class SkinTitlePanel : public QWidget {
+  Q_OBJECT
+ public:
+  SkinTitlePanel(const SkinSource& skin, QWidget* parent);
+
+ signals:
+  void mousePressed();
+  void mouseReleased();
+  void doubleClicked();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+ private:
+  const SkinSource& skin_;
+};
+
+// A label drawn as bold white text with a one-pixel 808080 shadow below
+// right, on a transparent background; sized to its text by adjustSize().
+class ShadowLabel : public QWidget {
+  Q_OBJECT
+ public:
+  ShadowLabel(const QString& text, QWidget* parent);
+  void setText(const QString& text);
+  QString text() const { return text_; }
+  QSize sizeHint() const override;
+
+ signals:
+  void doubleClicked();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+ private:
+  QString text_;
+};
+
+// One 16 x 16 image of an image list (images side by side, white
+// transparent), shown by index. Reports the pointer and every mouse button
+// to its window, which decides the image (the close and minimise images'
+// state tables live in the windows).
+class TitleImage : public QWidget {
+  Q_OBJECT
+ public:
+  TitleImage(const QPixmap& imageList, int index, QWidget* parent);
+  void setImageIndex(int index);
+  int imageIndex() const { return index_; }
+
+ signals:
+  void pointerMoved();
+  void pointerLeft();
+  void buttonPressed();
+  // `inside`: whether the pointer was over the image at the release.
+  void buttonReleased(bool inside);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  QPixmap list_;
+  int index_;
+};
+
+// The title image list (":/lexra/F1_IMAGELIST1.png", 144 x 16, white made
+// transparent), loaded once per call.
+QPixmap LoadTitleImageList();
+
+}  // namespace lexra
