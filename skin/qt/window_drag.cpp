@@ -46,7 +46,10 @@ class WindowDragger : public QObject {
         break;
       case QEvent::MouseButtonRelease: {
         auto& e = *static_cast<QMouseEvent*>(event);
-        if (e.buttons() == Qt::NoButton) following_ = false;
+        if (e.buttons() == Qt::NoButton) {
+          following_ = false;
+          lastPressTime_ = ~quint64{0};  // the next press is a new one
+        }
         break;
       }
       default:
