@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "data/packed_file.h"
+#include "data/loader_thread.h"
 
 namespace {
 

@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "data/huge_pages.h"
 #include "data/packed_file.h"
+#include "data/ucl_chunk_reader.h"
 #include "tools/pack/packed_writer.h"
 #include "tools/pack/synthetic.h"
 

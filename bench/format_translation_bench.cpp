@@ -5,8 +5,8 @@
 #include <string>
 
 #include "lookup/format_translation.h"
+#include "lookup/formatting_whole_word.h"
 #include "lookup/memory_rich_text_view.h"
-#include "lookup/whole_word.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ std::string MeaningText(int repeats) {
 
 void BM_FormatTranslation(benchmark::State& state) {
   const std::string text = MeaningText(static_cast<int>(state.range(0)));
-  const std::uint8_t language = static_cast<std::uint8_t>(state.range(1));
+  const auto language = static_cast<lexra::FoundLanguage>(state.range(1));
   lexra::MemoryRichTextView view;
   view.SetText(text);
   for (auto _ : state) {
@@ -33,12 +33,12 @@ void BM_FormatTranslation(benchmark::State& state) {
 }
 BENCHMARK(BM_FormatTranslation)->ArgsProduct({{1, 10, 100}, {0, 1}});
 
-void BM_FindWholeWord_Miss(benchmark::State& state) {
+void BM_FindFormattingWholeWord_Miss(benchmark::State& state) {
   const std::string text = MeaningText(static_cast<int>(state.range(0)));
-  for (auto _ : state) benchmark::DoNotOptimize(lexra::FindWholeWord(text, "ksamb", 0));
+  for (auto _ : state) benchmark::DoNotOptimize(lexra::FindFormattingWholeWord(text, "ksamb", 0));
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
-BENCHMARK(BM_FindWholeWord_Miss)->Arg(10)->Arg(100);
+BENCHMARK(BM_FindFormattingWholeWord_Miss)->Arg(10)->Arg(100);
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "data/charset.h"
 
 #include <array>
+#include <cstddef>
 
 namespace lexra {
 namespace {
@@ -64,6 +65,14 @@ std::string LowerAZ(std::string_view text) {
   std::string out(text);
   for (char& c : out) c = static_cast<char>(LowerAZ(static_cast<unsigned char>(c)));
   return out;
+}
+
+bool EqualFoldedAZ(std::string_view a, std::string_view b) noexcept {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (LowerAZ(static_cast<unsigned char>(a[i])) != LowerAZ(static_cast<unsigned char>(b[i]))) return false;
+  }
+  return true;
 }
 
 char32_t Cp1252ToUnicode(unsigned char c) noexcept {

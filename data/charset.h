@@ -29,6 +29,12 @@ std::string Trim(std::string_view text);
 std::string LowerAZ(std::string_view text);
 unsigned char LowerAZ(unsigned char c) noexcept;
 
+// True when `a` and `b` have the same length and are equal once A-Z are
+// folded to a-z; every other byte, accented capitals included, matches
+// only itself. The one case-blind comparison of the core (user word names,
+// INI sections and keys, the row a lookup shows).
+bool EqualFoldedAZ(std::string_view a, std::string_view b) noexcept;
+
 // The Unicode code point of one Windows-1252 byte. The five bytes the code
 // page leaves undefined (81 8D 8F 90 9D) map to the C1 controls of the same
 // value, so every byte survives a round trip.

@@ -1,13 +1,11 @@
 #include "data/user_words.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <memory>
 #include <new>
-#include <stdexcept>
 
 #include "data/atomic_file.h"
 #include "data/charset.h"
+#include "data/file_io.h"
 
 namespace lexra {
 namespace {
@@ -43,36 +41,11 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
   return lines;
 }
 
-bool EqualFoldedAZ(std::string_view a, std::string_view b) noexcept {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (LowerAZ(static_cast<unsigned char>(a[i])) != LowerAZ(static_cast<unsigned char>(b[i]))) return false;
-  }
-  return true;
-}
-
-// Reads the whole file. A file that is missing, cannot be read or does not
-// fit in memory gives an empty text: every reader treats it as empty.
-std::string ReadWholeFile(const std::filesystem::path& path) {
-  struct Closer {
-    void operator()(std::FILE* f) const noexcept { std::fclose(f); }
-  };
-  std::unique_ptr<std::FILE, Closer> file(std::fopen(path.c_str(), "rb"));
-  if (!file) return {};
+// The whole file; a file that is missing, cannot be read or does not fit
+// in memory reads as empty.
+std::string ReadUserWordFile(UserWordKind kind, const std::filesystem::path& dir) {
   std::string text;
-  try {
-    char buffer[1 << 16];
-    for (;;) {
-      const std::size_t n = std::fread(buffer, 1, sizeof buffer, file.get());
-      text.append(buffer, n);
-      if (n < sizeof buffer) break;
-    }
-  } catch (const std::bad_alloc&) {
-    return {};
-  } catch (const std::length_error&) {
-    return {};
-  }
-  if (std::ferror(file.get())) return {};
+  ReadWholeFile(dir / UserWordFileName(kind), text);
   return text;
 }
 
@@ -121,7 +94,7 @@ std::string_view UserWordList::ValueOfName(std::string_view name) const noexcept
 
 UserWordList LoadUserWordList(UserWordKind kind, const std::filesystem::path& dir) {
   try {
-    return UserWordList(ReadWholeFile(dir / UserWordFileName(kind)));
+    return UserWordList(ReadUserWordFile(kind, dir));
   } catch (const std::bad_alloc&) {
     // The text fitted but its line table did not.
     return UserWordList();
@@ -129,7 +102,7 @@ UserWordList LoadUserWordList(UserWordKind kind, const std::filesystem::path& di
 }
 
 std::string LoadUserWordText(UserWordKind kind, const std::filesystem::path& dir) {
-  std::string text = ReadWholeFile(dir / UserWordFileName(kind));
+  std::string text = ReadUserWordFile(kind, dir);
   text.resize(UpToNul(text).size());
   return text;
 }

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "data/color.h"
-#include "lookup/whole_word.h"
+#include "lookup/formatting_whole_word.h"
 
 namespace lexra {
 
@@ -43,7 +43,8 @@ constexpr std::array<std::string_view, 9> kNotes = {
 template <typename Apply>
 void MarkEvery(RichTextView& view, std::string_view text, std::string_view what, Apply apply) {
   std::size_t from = 0;
-  for (long pos = FindWholeWord(text, what, from); pos >= 0; pos = FindWholeWord(text, what, from)) {
+  for (long pos = FindFormattingWholeWord(text, what, from); pos >= 0;
+       pos = FindFormattingWholeWord(text, what, from)) {
     view.Select(static_cast<std::size_t>(pos), what.size());
     apply();
     from = static_cast<std::size_t>(pos) + 1;
@@ -71,7 +72,7 @@ std::array<std::string, 14> HeadwordForms(std::string_view w) {
 
 }  // namespace
 
-void FormatTranslation(RichTextView& view, std::string_view headword, std::uint8_t foundLanguage) {
+void FormatTranslation(RichTextView& view, std::string_view headword, FoundLanguage foundLanguage) {
   // The text never changes while formatting, so it is fetched once and
   // searched here; only the attributes go through the view.
   const std::string text = view.Text();
@@ -79,7 +80,7 @@ void FormatTranslation(RichTextView& view, std::string_view headword, std::uint8
   view.SelectAll();
   view.SetSelectionBold(false);
 
-  if (foundLanguage == 0) {
+  if (foundLanguage == FoundLanguage::English) {
     const Color ownBackground = view.BackgroundColor();
     for (const Label& label : kLabels) {
       const Color background = label.background.value_or(ownBackground);

@@ -4,13 +4,14 @@
 #include <cstdint>
 #include <string_view>
 
+#include "lookup/found_language.h"
 #include "lookup/rich_text_view.h"
 
 namespace lexra {
 
 // Formats the text just placed in `view` (by convention the headword, one
 // space and the meaning) without changing it. Clears bold on the whole text;
-// when `foundLanguage` is 0 (an English headword, so an Indonesian meaning)
+// when `foundLanguage` is English (an English headword, so an Indonesian meaning)
 // marks every whole-word occurrence of the word-class labels ("kb", "kkt",
 // ... "ksamb") bold in their colours, then the inflected forms of the
 // headword and the fixed notes ("j. -ries", ... "-kseru") bold; finally marks
@@ -18,6 +19,6 @@ namespace lexra {
 // Marks applied later win where they overlap, and bold-only marks keep the
 // colours of a label under them. An empty headword has no inflected forms
 // and no occurrences: only the labels and the fixed notes are marked.
-void FormatTranslation(RichTextView& view, std::string_view headword, std::uint8_t foundLanguage);
+void FormatTranslation(RichTextView& view, std::string_view headword, FoundLanguage foundLanguage);
 
 }  // namespace lexra

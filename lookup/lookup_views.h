@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "lookup/lookup_direction.h"
 #include "lookup/rich_text_view.h"
 #include "settings/settings.h"
 
@@ -33,9 +34,6 @@ class StatusLine {
   virtual void SetText(std::string_view text) = 0;
   virtual std::string Text() const = 0;
 };
-
-// Which of the three direction radio buttons is selected.
-enum class LookupDirection { Automatic, EnId, IdEn };
 
 // The controls and options a lookup reads, asked afresh at every lookup.
 class LookupInputs {

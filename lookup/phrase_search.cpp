@@ -31,13 +31,13 @@ std::size_t WholeWordPos(std::string_view find, std::string_view text) noexcept 
   return 0;
 }
 
-bool PhraseSearch(std::string_view text, std::uint8_t foundLanguage, bool idEnSelected,
+bool PhraseSearch(std::string_view text, FoundLanguage foundLanguage, bool idEnSelected,
                   const DictionarySet& phraseSet, const std::filesystem::path& userDir,
                   ListView& phraseList) {
   phraseList.Clear();
   bool found = false;
   const UserWordList user = LoadUserWordList(UserWordKind::Phrase, userDir);
-  const bool indonesian = foundLanguage == 1 || idEnSelected;
+  const bool indonesian = foundLanguage == FoundLanguage::Indonesian || idEnSelected;
   // Read the published size before touching the lists.
   const std::int32_t count = phraseSet.Count();
 

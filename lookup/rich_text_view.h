@@ -28,8 +28,9 @@ class RichTextView {
   virtual void SetSelectionBackground(Color color) = 0;
 
   // Position of the first case-sensitive whole-word match of `what` at or
-  // after `from`, or -1. Views must keep the program's one whole-word rule
-  // (see FindWholeWord in lookup/whole_word.h); the default searches Text().
+  // after `from`, or -1. Views must keep the formatting's whole-word rule
+  // (FindFormattingWholeWord in lookup/formatting_whole_word.h); the
+  // default searches Text().
   virtual long Find(std::string_view what, std::size_t from) const;
 };
 

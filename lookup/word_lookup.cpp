@@ -80,7 +80,7 @@ void WordLookup::AddRelated(std::string_view word, std::string_view meaning) {
 }
 
 void WordLookup::SearchPass(std::string_view word, const DictionarySet& set, UserWordKind userKind,
-                            std::uint8_t language, bool& found, std::size_t& related) {
+                            lexra::FoundLanguage language, bool& found, std::size_t& related) {
   const Settings& settings = inputs_.CurrentSettings();
   const std::size_t maxRelated = settings.MaxContainTexts;
 
@@ -152,19 +152,19 @@ bool WordLookup::SearchWord(std::string_view word) {
   std::size_t related = 0;  // one counter for both passes
   const LookupDirection direction = inputs_.Direction();
   if (direction != LookupDirection::IdEn) {
-    SearchPass(word, sets_.EnglishSet, UserWordKind::English, 0, found, related);
+    SearchPass(word, sets_.EnglishSet, UserWordKind::English, FoundLanguage::English, found, related);
   }
   if (!found && direction != LookupDirection::EnId) {
-    SearchPass(word, sets_.IndonesianSet, UserWordKind::Indonesian, 1, found, related);
+    SearchPass(word, sets_.IndonesianSet, UserWordKind::Indonesian, FoundLanguage::Indonesian, found,
+               related);
   }
 
   if (!shownMeanings_.empty()) {
     // The first row equal to the word with A-Z folded; a row that differs
     // only in capitals and stands first wins.
-    const std::string lowered = LowerAZ(word);
     std::size_t row = shownWords_.size();
     for (std::size_t i = 0; i < shownWords_.size(); ++i) {
-      if (shownWords_[i].size() == lowered.size() && LowerAZ(shownWords_[i]) == lowered) {
+      if (EqualFoldedAZ(shownWords_[i], word)) {
         row = i;
         break;
       }
@@ -176,7 +176,8 @@ bool WordLookup::SearchWord(std::string_view word) {
     ShowMeaning(out_.RelatedView, relatedWords_[0], relatedMeanings_[0]);
   }
 
-  std::string status = found ? (foundLanguage_ == 1 ? " Indonesian word" : " English word") : " ";
+  std::string status =
+      found ? (foundLanguage_ == FoundLanguage::Indonesian ? " Indonesian word" : " English word") : " ";
   const Settings& settings = inputs_.CurrentSettings();
   if (TrimView(word).size() >= 2 && inputs_.PhraseButtonDown() && !settings.CompactMode) {
     const std::string phraseText = Trim(inputs_.WordEditText());

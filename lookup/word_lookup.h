@@ -13,6 +13,7 @@
 
 #include "data/dictionary_set.h"
 #include "data/user_words.h"
+#include "lookup/found_language.h"
 #include "lookup/lookup_views.h"
 
 namespace lexra {
@@ -67,8 +68,9 @@ class WordLookup {
   // (the empty text when no row is selected); the status line is left alone.
   bool RelatedListDoubleClicked(std::optional<std::size_t> row);
 
-  // Language of the last exact match: 0 English, 1 Indonesian.
-  std::uint8_t FoundLanguage() const noexcept { return foundLanguage_; }
+  // Language of the last exact match; English until a lookup finds one,
+  // and left as it was by a lookup that finds nothing.
+  lexra::FoundLanguage FoundLanguage() const noexcept { return foundLanguage_; }
   const std::string& LookupWord() const noexcept { return lookupWord_; }
   // The clipboard watcher stores its prepared word here before its search.
   void SetLookupWord(std::string word) { lookupWord_ = std::move(word); }
@@ -83,7 +85,7 @@ class WordLookup {
  private:
   // One pass (English or Indonesian): the user file, then the packed set.
   void SearchPass(std::string_view word, const DictionarySet& set, UserWordKind userKind,
-                  std::uint8_t language, bool& found, std::size_t& related);
+                  lexra::FoundLanguage language, bool& found, std::size_t& related);
   void AddShown(std::string_view word, std::string_view meaning);
   void AddRelated(std::string_view word, std::string_view meaning);
   void ShowMeaning(RichTextView& view, std::string_view headword, std::string_view meaning);
@@ -97,7 +99,7 @@ class WordLookup {
   std::vector<std::string> shownMeanings_;
   std::vector<std::string> relatedWords_;
   std::vector<std::string> relatedMeanings_;
-  std::uint8_t foundLanguage_ = 0;
+  lexra::FoundLanguage foundLanguage_ = lexra::FoundLanguage::English;
   std::string lookupWord_;
 };
 

@@ -20,14 +20,6 @@ IniLine LineAt(std::string_view content, std::size_t pos) noexcept {
   return {pos, end, next};
 }
 
-bool EqualFoldedAZ(std::string_view a, std::string_view b) noexcept {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (LowerAZ(static_cast<unsigned char>(a[i])) != LowerAZ(static_cast<unsigned char>(b[i]))) return false;
-  }
-  return true;
-}
-
 // The section name of a section line (trimmed text starting with "[").
 std::string_view SectionName(std::string_view trimmed) noexcept {
   std::string_view name = trimmed.substr(1);

@@ -1,54 +1,19 @@
 #include "settings/settings_file.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <memory>
-#include <new>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <utility>
 
 #include "data/atomic_file.h"
+#include "data/file_io.h"
 #include "settings/ini_text.h"
 
 namespace lexra {
-namespace {
-
-enum class FileState { Missing, Read, Failed };
-
-// Reads the whole settings file. "Missing" only when it does not exist, so
-// that a file that exists but cannot be read is never written over.
-FileState ReadFile(const std::filesystem::path& path, std::string& text) {
-  text.clear();
-  struct Closer {
-    void operator()(std::FILE* f) const noexcept { std::fclose(f); }
-  };
-  std::unique_ptr<std::FILE, Closer> file(std::fopen(path.c_str(), "rb"));
-  if (!file) return errno == ENOENT ? FileState::Missing : FileState::Failed;
-  try {
-    char buffer[1 << 14];
-    for (;;) {
-      const std::size_t n = std::fread(buffer, 1, sizeof buffer, file.get());
-      text.append(buffer, n);
-      if (n < sizeof buffer) break;
-    }
-  } catch (const std::bad_alloc&) {
-    return FileState::Failed;
-  } catch (const std::length_error&) {
-    return FileState::Failed;
-  }
-  return std::ferror(file.get()) ? FileState::Failed : FileState::Read;
-}
-
-}  // namespace
-
 SettingsFile::SettingsFile(std::filesystem::path path) : path_(std::move(path)) {}
 
 std::uint32_t SettingsFile::ReadInteger(std::string_view key, std::uint32_t default_value) {
-  mode_ = SettingsMode::Read;
   std::string text;
-  if (ReadFile(path_, text) != FileState::Read) return default_value;
+  if (ReadWholeFile(path_, text) != ReadOutcome::Read) return default_value;
   const std::optional<std::string_view> value = FindIniValue(text, kSettingsSection, key);
   if (!value || value->empty()) return default_value;
   return ParseProfileInteger(*value);
@@ -59,9 +24,9 @@ bool SettingsFile::ReadBoolean(std::string_view key, bool default_value) {
 }
 
 bool SettingsFile::WriteInteger(std::string_view key, std::int64_t value) {
-  mode_ = SettingsMode::Write;
+  // A file that exists but cannot be read is never written over.
   std::string text;
-  if (ReadFile(path_, text) == FileState::Failed) return false;
+  if (ReadWholeFile(path_, text) == ReadOutcome::Failed) return false;
   const std::string updated = SetIniValue(text, kSettingsSection, key, std::to_string(value));
   if (updated == text) return true;  // the key already holds the value: nothing to write
   return WriteFileAtomically(path_, updated);

@@ -31,18 +31,16 @@ inline constexpr std::string_view kShowContainKey = "ShowContain";
 inline constexpr std::string_view kShowPhraseKey = "ShowPhrase";
 inline constexpr std::string_view kCompactModeKey = "CompactMode";
 
-enum class SettingsMode { Read, Write };
-
-// The main window's handle on the settings file. Every operation sets the
-// mode first, so the mode one leaves behind never matters to the next.
+// The main window's handle on the settings file: its path, fixed when the
+// handle is made. Each read and each write works on section "General" and
+// stands alone; the handle keeps nothing between them.
 class SettingsFile {
  public:
-  // Opens nothing yet: the handle starts in write mode on `path`.
+  // Opens nothing yet.
   explicit SettingsFile(std::filesystem::path path);
 
   const std::filesystem::path& Path() const noexcept { return path_; }
   std::string_view Section() const noexcept { return kSettingsSection; }
-  SettingsMode Mode() const noexcept { return mode_; }
 
   // The key's value read as the platform's INI reader reads an integer
   // (see ParseProfileInteger); `default_value` when the file, the section or
@@ -61,7 +59,6 @@ class SettingsFile {
 
  private:
   std::filesystem::path path_;
-  SettingsMode mode_ = SettingsMode::Write;
 };
 
 // The handle on "Lexra.ini" in `dir` (the program passes its working

@@ -33,6 +33,26 @@ TEST(TrimAndLower, WorkOnBytes) {
   EXPECT_EQ(LowerAZ("AbZ@[`{"), "abz@[`{");
 }
 
+TEST(EqualFoldedAZ, FoldsAToZOnly) {
+  struct Case {
+    std::string_view a, b;
+    bool equal;
+  } const cases[] = {
+      {"", "", true},
+      {"ABC", "abc", true},
+      {"aBc=", "AbC=", true},
+      {"abc", "abcd", false},
+      {"\xC9", "\xE9", false},  // accented capitals are not folded
+      {"@[`{", "@[`{", true},
+      {"@", "`", false},  // 0x40 and 0x60 differ by 32 but are no letters
+      {"[", "{", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(EqualFoldedAZ(c.a, c.b), c.equal) << "'" << c.a << "' vs '" << c.b << "'";
+    EXPECT_EQ(EqualFoldedAZ(c.b, c.a), c.equal);
+  }
+}
+
 TEST(Conversion, EveryByteRoundTripsThroughUtf8) {
   std::string all;
   for (int c = 1; c < 256; ++c) all.push_back(static_cast<char>(c));

@@ -1,5 +1,7 @@
 // The background loader against lookups running at the same time. Run
 // under ThreadSanitizer too (label tsan), so it stays small and quick.
+#include "data/loader_thread.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -10,7 +12,6 @@
 #include <thread>
 #include <vector>
 
-#include "data/packed_file.h"
 #include "support/scratch_dir.h"
 #include "tools/pack/packed_writer.h"
 

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "data/line_splitter.h"
+#include "data/ucl_chunk_reader.h"
 #include "support/scratch_dir.h"
 #include "tools/pack/packed_writer.h"
 

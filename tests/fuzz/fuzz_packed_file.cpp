@@ -14,7 +14,9 @@
 #include <string_view>
 #include <vector>
 
+#include "data/line_splitter.h"
 #include "data/packed_file.h"
+#include "data/ucl_chunk_reader.h"
 
 namespace {
 

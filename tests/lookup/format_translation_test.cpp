@@ -37,7 +37,7 @@ struct FormatCase {
   std::string_view name;
   std::string_view headword;
   std::string_view meaning;
-  std::uint8_t foundLanguage;
+  FoundLanguage foundLanguage;
   std::vector<Expected> runs;  // every one bold
 };
 
@@ -60,12 +60,12 @@ const std::vector<FormatCase>& FormatCases() {
       {"LabelInsideLongerLabelIsNotMarked",
        "eat",
        "kkt makan; kk x",
-       0,
+       FoundLanguage::English,
        {{0, "eat"}, {4, "kkt", kMaroon}, {15, "kk", kTeal}}},
       {"EveryLabelInItsColours",
        "ambil",
        "(Sl) Inf RR ksam ksamb kd ks kki kb",
-       0,
+       FoundLanguage::English,
        {{0, "ambil"},
         {7, "Sl", kMaroon, kSkyBlue},
         {11, "Inf", kBlue, kSilver},
@@ -76,41 +76,41 @@ const std::vector<FormatCase>& FormatCases() {
         {32, "ks", kRed},
         {35, "kki", kGreen},
         {39, "kb", kBlue}}},
-      {"CapitalLabelsStayPlain", "go", "KB KKT Kb SL inf pergi", 0, {{0, "go"}}},
+      {"CapitalLabelsStayPlain", "go", "KB KKT Kb SL inf pergi", FoundLanguage::English, {{0, "go"}}},
       {"DoubledLastLetterFormsAndFirstLetter",
        "run",
        "running runs r ran rung runner",
-       0,
+       FoundLanguage::English,
        {{0, "run"}, {4, "running"}, {12, "runs"}, {17, "r"}}},
       {"PlainSuffixForms",
        "walk",
        "walks walked walking walkings walkly walker",
-       0,
+       FoundLanguage::English,
        {{0, "walk"}, {5, "walks"}, {11, "walked"}, {18, "walking"}, {26, "walkings"}, {35, "walkly"}}},
       {"FormsWithoutTheLastLetter",
        "happy",
        "happier happiest happily happiness happied",
-       0,
+       FoundLanguage::English,
        {{0, "happy"}, {6, "happier"}, {14, "happiest"}, {23, "happily"}, {41, "happied"}}},
       {"Forms_dAndLastLetterDroppedPlusIng",
        "make",
        "made maked making",
-       0,
+       FoundLanguage::English,
        {{0, "make"}, {10, "maked"}, {16, "making"}}},
       {"HeadwordInsideALongerWordIsNotMarked",
        "cat",
        "catalog; cats, bobcat cat.",
-       0,
+       FoundLanguage::English,
        {{0, "cat"}, {13, "cats"}, {26, "cat"}}},
       {"NotesAndKseru",
        "buku",
        "j. -nies a-kseru j. -men xj. -ries j. -ries",
-       0,
+       FoundLanguage::English,
        {{0, "buku"}, {5, "j. -nies"}, {15, "-kseru"}, {22, "j. -men"}, {40, "j. -ries"}}},
       {"AllNotes",
        "x",
        "j. -ries j. -cies j. -ties j. -bies j. -fies j. -lies",
-       0,
+       FoundLanguage::English,
        {{0, "x"},
         {2, "j. -ries"},
         {11, "j. -cies"},
@@ -118,27 +118,31 @@ const std::vector<FormatCase>& FormatCases() {
         {29, "j. -bies"},
         {38, "j. -fies"},
         {47, "j. -lies"}}},
-      {"BoldOverALabelKeepsItsColours", "kb", "kbs kb", 0, {{0, "kb", kBlue}, {3, "kbs"}, {7, "kb", kBlue}}},
+      {"BoldOverALabelKeepsItsColours",
+       "kb",
+       "kbs kb",
+       FoundLanguage::English,
+       {{0, "kb", kBlue}, {3, "kbs"}, {7, "kb", kBlue}}},
       {"IndonesianHeadwordOnlyBold",
        "makan",
        "kb eat; makanan, makan makans kkt j. -ries m",
-       1,
+       FoundLanguage::Indonesian,
        {{0, "makan"}, {23, "makan"}}},
       {"EmptyHeadwordHasNoFormsOnlyLabelsAndNotes",
        "",
        "kb ly ing s d ed ied ier iest ily j. -ries",
-       0,
+       FoundLanguage::English,
        {{1, "kb", kBlue}, {35, "j. -ries"}}},
-      {"EmptyHeadwordIndonesianMarksNothing", "", "kb j. -ries x", 1, {}},
+      {"EmptyHeadwordIndonesianMarksNothing", "", "kb j. -ries x", FoundLanguage::Indonesian, {}},
       {"OneLetterHeadwordFormsFromTheEmptyStem",
        "a",
        "ied aing aaing b",
-       0,
+       FoundLanguage::English,
        {{0, "a"}, {2, "ied"}, {6, "aing"}, {11, "aaing"}}},
       {"HeadwordWithSpaceRepeated",
        "a lot",
        "banyak; a lot, a lots",
-       0,
+       FoundLanguage::English,
        {{0, "a lot"}, {14, "a lot"}, {21, "a lots"}}},
   };
   return cases;
@@ -180,7 +184,7 @@ TEST(FormatTranslation, ClearsEarlierBoldEverywhere) {
   view.SetText("makan eat kb");
   view.SelectAll();
   view.SetSelectionBold(true);
-  FormatTranslation(view, "minum", 1);
+  FormatTranslation(view, "minum", FoundLanguage::Indonesian);
   EXPECT_TRUE(view.Runs().empty());
 }
 
@@ -190,7 +194,7 @@ TEST(FormatTranslation, LabelsUseTheViewsOwnBackground) {
   const Color cream = ColorFromRgbHex(0xFFFFE0);
   MemoryRichTextView view(cream);
   view.SetText("x kb (Sl)");
-  FormatTranslation(view, "x", 0);
+  FormatTranslation(view, "x", FoundLanguage::English);
   EXPECT_EQ(view.Runs(), (std::vector<Mark>{{0, 1, true, std::nullopt, std::nullopt},
                                             {2, 2, true, kBlue, std::nullopt},
                                             {6, 2, true, kMaroon, kSkyBlue}}));
@@ -199,8 +203,8 @@ TEST(FormatTranslation, LabelsUseTheViewsOwnBackground) {
 TEST(FormatTranslation, LeavesTheTextAndUnmatchedTextAlone) {
   MemoryRichTextView view;
   view.SetText("");
-  FormatTranslation(view, "", 0);
-  FormatTranslation(view, "word", 0);
+  FormatTranslation(view, "", FoundLanguage::English);
+  FormatTranslation(view, "word", FoundLanguage::English);
   EXPECT_EQ(view.Text(), "");
   EXPECT_TRUE(view.Runs().empty());
 }

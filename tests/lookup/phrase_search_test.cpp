@@ -67,7 +67,7 @@ class PhraseSearchTest : public lexra::testing::ScratchDirTest {
   void PublishPhrases(const std::vector<std::string>& phrases, const std::vector<std::string>& meanings) {
     sets_.PhraseSet.Publish(TextLines::FromLines(phrases), TextLines::FromLines(meanings));
   }
-  bool Search(std::string_view text, std::uint8_t foundLanguage, bool idEn) {
+  bool Search(std::string_view text, FoundLanguage foundLanguage, bool idEn) {
     return PhraseSearch(text, foundLanguage, idEn, sets_.PhraseSet, dir_, list_);
   }
 
@@ -78,7 +78,7 @@ class PhraseSearchTest : public lexra::testing::ScratchDirTest {
 TEST_F(PhraseSearchTest, Indonesian_UserPhrasesFirstThenPackedInStoredOrder) {
   WriteUserPhrases("makan siang=have lunch\r\nminum=drink\r\nmakan=eat\r\n");
   PublishPhrases({"makan malam", "dimakan api", "mau makan."}, {"have dinner", "burnt", "want to eat."});
-  EXPECT_TRUE(Search("makan", 0, /*idEn=*/true));
+  EXPECT_TRUE(Search("makan", FoundLanguage::English, /*idEn=*/true));
   EXPECT_EQ(list_.Rows(),
             (std::vector<std::string>{"makan siang", "have lunch", "makan", "eat", "makan malam",
                                       "have dinner", "mau makan.", "want to eat."}));
@@ -87,43 +87,43 @@ TEST_F(PhraseSearchTest, Indonesian_UserPhrasesFirstThenPackedInStoredOrder) {
 TEST_F(PhraseSearchTest, English_ShowsEnglishFirstThenIndonesian) {
   WriteUserPhrases("makan siang=have lunch\r\n");
   PublishPhrases({"makan malam", "minum teh"}, {"have dinner", "drink tea"});
-  EXPECT_TRUE(Search("have", 0, /*idEn=*/false));
+  EXPECT_TRUE(Search("have", FoundLanguage::English, /*idEn=*/false));
   EXPECT_EQ(list_.Rows(),
             (std::vector<std::string>{"have lunch", "makan siang", "have dinner", "makan malam"}));
 }
 
 TEST_F(PhraseSearchTest, FoundLanguageIndonesian_SearchesIndonesianEvenWithEnIdSelected) {
   PublishPhrases({"makan malam"}, {"have dinner"});
-  EXPECT_TRUE(Search("makan", 1, /*idEn=*/false));
+  EXPECT_TRUE(Search("makan", FoundLanguage::Indonesian, /*idEn=*/false));
   EXPECT_EQ(list_.Rows(), (std::vector<std::string>{"makan malam", "have dinner"}));
-  EXPECT_FALSE(Search("have", 1, false));
+  EXPECT_FALSE(Search("have", FoundLanguage::Indonesian, false));
 }
 
 TEST_F(PhraseSearchTest, UserValue_IsTheFirstLineOfThatNameCaseFolded) {
   // The translation shown for a user phrase is that of the first line whose
   // name matches with A-Z folded, as everywhere user words are read.
   WriteUserPhrases("Makan malam=first\r\nmakan malam=second\r\n");
-  EXPECT_TRUE(Search("malam", 0, true));
+  EXPECT_TRUE(Search("malam", FoundLanguage::English, true));
   EXPECT_EQ(list_.Rows(), (std::vector<std::string>{"Makan malam", "first", "makan malam", "first"}));
 }
 
 TEST_F(PhraseSearchTest, EmptyText_ListsEveryPhraseWithANonEmptySide) {
   WriteUserPhrases("a=b\r\n\r\n=only english\r\n");
   PublishPhrases({"satu", "", "tiga"}, {"one", "two", "three"});
-  EXPECT_TRUE(Search("", 0, true));
+  EXPECT_TRUE(Search("", FoundLanguage::English, true));
   EXPECT_EQ(list_.Rows(), (std::vector<std::string>{"a", "b", "satu", "one", "tiga", "three"}));
 }
 
 TEST_F(PhraseSearchTest, NothingFound_ClearsEarlierRowsAndReturnsFalse) {
   PublishPhrases({"makan malam"}, {"have dinner"});
   list_.Add("old");
-  EXPECT_FALSE(Search("tidur", 0, true));
+  EXPECT_FALSE(Search("tidur", FoundLanguage::English, true));
   EXPECT_EQ(list_.Count(), 0u);
 }
 
 TEST_F(PhraseSearchTest, SetNotLoadedAndNoUserFile_FindNothing) {
-  EXPECT_FALSE(Search("makan", 0, true));
-  EXPECT_FALSE(Search("", 0, false));
+  EXPECT_FALSE(Search("makan", FoundLanguage::English, true));
+  EXPECT_FALSE(Search("", FoundLanguage::English, false));
   EXPECT_EQ(list_.Count(), 0u);
 }
 

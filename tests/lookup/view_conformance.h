@@ -1,6 +1,6 @@
 // Checks every RichTextView implementation must pass: the text goes in and
 // out unchanged, one byte per character, and Find keeps the program's one
-// whole-word rule (lookup/whole_word.h). Run it against each view:
+// whole-word rule (lookup/formatting_whole_word.h). Run it against each view:
 //   MyView view;
 //   lexra::test::ExpectViewConforms(view);
 #pragma once

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "data/charset.h"
-#include "data/packed_file.h"
+#include "data/loader_thread.h"
 #include "data/user_words.h"
 #include "lookup/memory_rich_text_view.h"
 #include "lookup/memory_views.h"
@@ -112,10 +112,10 @@ TEST_F(WordLookupTest, SearchWord_UserFilesAreReadAfreshAtEverySearch) {
   WriteUser(UserWordKind::Indonesian, "kucing=cat\r\n");
   EXPECT_TRUE(lookup_->SearchWord("kucing"));
   EXPECT_EQ(status_.Text(), " Indonesian word");
-  EXPECT_EQ(lookup_->FoundLanguage(), 1);
+  EXPECT_EQ(lookup_->FoundLanguage(), FoundLanguage::Indonesian);
   fs::remove(dir_ / UserWordFileName(UserWordKind::Indonesian));
   EXPECT_FALSE(lookup_->SearchWord("kucing"));
-  EXPECT_EQ(lookup_->FoundLanguage(), 1);  // kept from the last find
+  EXPECT_EQ(lookup_->FoundLanguage(), FoundLanguage::Indonesian);  // kept from the last find
 }
 
 TEST_F(WordLookupTest, SearchWord_TranslationTakesFirstRowEqualIgnoringCase) {
@@ -133,13 +133,13 @@ TEST_F(WordLookupTest, SearchWord_AutomaticStopsAfterAnEnglishFind) {
   EXPECT_EQ(wordList_.Rows(), (Rows{"bank"}));
   EXPECT_TRUE(relatedList_.Rows().empty());
   EXPECT_EQ(status_.Text(), " English word");
-  EXPECT_EQ(lookup_->FoundLanguage(), 0);
+  EXPECT_EQ(lookup_->FoundLanguage(), FoundLanguage::English);
 
   inputs_.direction = LookupDirection::IdEn;
   EXPECT_TRUE(lookup_->SearchWord("bank"));
   EXPECT_EQ(relatedList_.Rows(), (Rows{"banknya"}));
   EXPECT_EQ(status_.Text(), " Indonesian word");
-  EXPECT_EQ(lookup_->FoundLanguage(), 1);
+  EXPECT_EQ(lookup_->FoundLanguage(), FoundLanguage::Indonesian);
 }
 
 TEST_F(WordLookupTest, SearchWord_RelatedCounterRunsOnAcrossBothPasses) {
@@ -199,7 +199,7 @@ TEST_F(WordLookupTest, SearchWord_EnIdNothingFound_KeepsFoundLanguage) {
   inputs_.direction = LookupDirection::EnId;
   EXPECT_FALSE(lookup_->SearchWord("rumah"));
   EXPECT_EQ(status_.Text(), " ");
-  EXPECT_EQ(lookup_->FoundLanguage(), 1);
+  EXPECT_EQ(lookup_->FoundLanguage(), FoundLanguage::Indonesian);
 }
 
 TEST_F(WordLookupTest, SearchWord_PhraseSearchUsesWordEditTextAndCountsPhrases) {
@@ -405,18 +405,18 @@ TEST_F(WordLookupTest, SearchWord_WhileTheLoaderRuns_SeesEachSetWholeOrNotAtAll)
 // to check the buffer scan against.
 struct Outcome {
   bool found = false;
-  std::uint8_t foundLanguage = 0;
+  FoundLanguage foundLanguage = FoundLanguage::English;
   Rows shownWords, shownMeanings, relatedWords, relatedMeanings;
   bool operator==(const Outcome&) const = default;
 };
 
 Outcome NaiveSearch(const DictionarySets& sets, const MemoryLookupInputs& in, std::string_view word,
-                    std::uint8_t foundLanguage) {
+                    FoundLanguage foundLanguage) {
   Outcome out;
   out.foundLanguage = foundLanguage;
   if (TrimView(word).empty()) return out;
   std::size_t related = 0;
-  auto pass = [&](const DictionarySet& set, std::uint8_t language) {
+  auto pass = [&](const DictionarySet& set, FoundLanguage language) {
     const std::int32_t count = set.Count();
     for (std::int32_t i = 0; i < count; ++i) {
       const std::string_view w = set.Headword(i);
@@ -438,8 +438,9 @@ Outcome NaiveSearch(const DictionarySets& sets, const MemoryLookupInputs& in, st
       }
     }
   };
-  if (in.direction != LookupDirection::IdEn) pass(sets.EnglishSet, 0);
-  if (!out.found && in.direction != LookupDirection::EnId) pass(sets.IndonesianSet, 1);
+  if (in.direction != LookupDirection::IdEn) pass(sets.EnglishSet, FoundLanguage::English);
+  if (!out.found && in.direction != LookupDirection::EnId)
+    pass(sets.IndonesianSet, FoundLanguage::Indonesian);
   return out;
 }
 

@@ -34,11 +34,10 @@ class SettingsFileTest : public lexra::testing::ScratchDirTest {
   }
 };
 
-TEST_F(SettingsFileTest, OpenSettings_NamesLexraIniInDirectoryInWriteMode) {
+TEST_F(SettingsFileTest, OpenSettings_InDirectory_NamesLexraIniSectionGeneral) {
   const SettingsFile file = OpenSettings(dir_);
   EXPECT_EQ(file.Path(), dir_ / "Lexra.ini");
   EXPECT_EQ(file.Section(), "General");
-  EXPECT_EQ(file.Mode(), SettingsMode::Write);
 }
 
 TEST_F(SettingsFileTest, MissingFile_GivesDefaultsAndCreatesNothing) {
@@ -63,7 +62,6 @@ TEST_F(SettingsFileTest, MissingFile_GivesDefaultsAndCreatesNothing) {
   EXPECT_FALSE(settings.ShowPhrase);
   EXPECT_TRUE(settings.CompactMode);  // not this routine's key
   EXPECT_FALSE(ReadCompactMode(file));
-  EXPECT_EQ(file.Mode(), SettingsMode::Read);
   EXPECT_FALSE(fs::exists(IniPath()));
 }
 
@@ -162,7 +160,6 @@ TEST_F(SettingsFileTest, ReadingNeverWrites) {
 TEST_F(SettingsFileTest, Write_CreatesFileAndSectionWithCrLf) {
   SettingsFile file = OpenSettings(dir_);
   ASSERT_TRUE(file.WriteInteger("Alpha Blend", 200));
-  EXPECT_EQ(file.Mode(), SettingsMode::Write);
   ASSERT_TRUE(file.WriteBoolean("CompactMode", true));
   EXPECT_EQ(ReadIni(), "[General]\r\nAlpha Blend=200\r\nCompactMode=1\r\n");
   EXPECT_TRUE(ReadCompactMode(file));

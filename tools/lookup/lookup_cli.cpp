@@ -8,6 +8,7 @@
 #include "data/charset.h"
 #include "data/dictionary_set.h"
 #include "data/packed_file.h"
+#include "lookup/lookup_direction.h"
 #include "lookup/memory_rich_text_view.h"
 #include "lookup/memory_views.h"
 #include "lookup/word_lookup.h"
@@ -113,17 +114,6 @@ std::optional<std::string> ParseArgs(const std::vector<std::string>& args, Optio
   return std::nullopt;
 }
 
-LookupDirection DirectionOfLanguage(std::uint8_t language) {
-  switch (language) {
-    case 2:
-      return LookupDirection::EnId;
-    case 3:
-      return LookupDirection::IdEn;
-    default:
-      return LookupDirection::Automatic;
-  }
-}
-
 // A Windows-1252 text as a JSON string (UTF-8, control characters as \u00XX).
 std::string JsonString(std::string_view cp1252) {
   const std::string utf8 = Cp1252ToUtf8(cp1252);
@@ -167,7 +157,7 @@ std::string Json(const WordLookup& lookup, const MemoryStatusLine& status,
                  const MemoryListView& phrases) {
   std::string out = "{";
   out += "\"status\":" + JsonString(status.Text());
-  out += ",\"foundLanguage\":" + std::to_string(lookup.FoundLanguage());
+  out += ",\"foundLanguage\":" + std::to_string(static_cast<int>(lookup.FoundLanguage()));
   out += ",\"wordList\":" + JsonRows(lookup.ShownWords(), lookup.ShownMeanings());
   out += ",\"translation\":" + JsonString(translation.Text());
   out += ",\"translationMarks\":[";
@@ -243,7 +233,7 @@ int RunLookupCli(const std::vector<std::string>& args, std::ostream& out, std::o
   SettingsFile settingsFile = OpenSettings(dir);
   ReadSettings(settingsFile, inputs.settings);
   inputs.settings.CompactMode = ReadCompactMode(settingsFile);
-  inputs.direction = DirectionOfLanguage(inputs.settings.Language);
+  inputs.direction = DirectionFromLanguage(inputs.settings.Language);
   inputs.phraseButtonDown = inputs.settings.ShowPhrase;
   if (opt.direction) inputs.direction = *opt.direction;
   if (opt.phrases) inputs.phraseButtonDown = true;

@@ -1,6 +1,8 @@
 // Line splitting of decoded dictionary blocks, done in place: this runs
 // over every byte the loader decodes, so it scans sixteen bytes at a time
 // (memchr where SSE2 is missing) and moves each line once, while scanning.
+#include "data/line_splitter.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -9,7 +11,7 @@
 #include <utility>
 
 #include "data/dictionary_set.h"
-#include "data/packed_file.h"
+#include "data/huge_pages.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

@@ -1,4 +1,4 @@
-#include "lookup/whole_word.h"
+#include "lookup/formatting_whole_word.h"
 
 #include <gtest/gtest.h>
 
@@ -10,19 +10,19 @@
 namespace lexra {
 namespace {
 
-TEST(FindWholeWord, Cases) {
+TEST(FindFormattingWholeWord, TableOfCases_FindsWholeWordsOnly) {
   for (const test::WholeWordCase& c : test::WholeWordCases()) {
     SCOPED_TRACE(std::string(c.why));
-    EXPECT_EQ(FindWholeWord(c.text, c.what, c.from), c.expected)
+    EXPECT_EQ(FindFormattingWholeWord(c.text, c.what, c.from), c.expected)
         << "text '" << c.text << "' what '" << c.what << "' from " << c.from;
   }
 }
 
-TEST(FindWholeWord, DoesNotReadPastAViewOfALargerBuffer) {
+TEST(FindFormattingWholeWord, ViewOfALargerBuffer_DoesNotReadPastItsEnd) {
   // The byte after the view is a letter: the match at the view's end must
   // still count as whole.
   const std::string buffer = "x kbz";
-  EXPECT_EQ(FindWholeWord(std::string_view(buffer).substr(0, 4), "kb", 0), 2);
+  EXPECT_EQ(FindFormattingWholeWord(std::string_view(buffer).substr(0, 4), "kb", 0), 2);
 }
 
 TEST(MemoryRichTextView, KeepsTheViewContract) {

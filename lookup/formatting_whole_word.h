@@ -1,5 +1,7 @@
-// The program's one whole-word rule, shared by every rich-text view and by
-// the formatting of meanings.
+// The formatting's whole-word rule, shared by every rich-text view and by
+// the formatting of meanings. (The phrase search has a stricter rule of its
+// own, WholeWordPos in lookup/phrase_search.h: there the characters just
+// outside a match must never be word characters.)
 #pragma once
 
 #include <cstddef>
@@ -17,10 +19,10 @@ namespace lexra {
 // at its end (the character after it, or its own last character). So "kk"
 // is never found inside "kkt", "-kseru" is found in "a-kseru" and "Sl" is
 // found in "(Sl)".
-long FindWholeWord(std::string_view text, std::string_view what, std::size_t from) noexcept;
+long FindFormattingWholeWord(std::string_view text, std::string_view what, std::size_t from) noexcept;
 
 // Whether the `length` characters of `text` at `start` form a whole word by
 // the rule above; the range must lie inside `text` and not be empty.
-bool IsWholeWordAt(std::string_view text, std::size_t start, std::size_t length) noexcept;
+bool IsFormattingWholeWordAt(std::string_view text, std::size_t start, std::size_t length) noexcept;
 
 }  // namespace lexra

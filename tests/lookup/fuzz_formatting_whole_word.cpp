@@ -1,5 +1,6 @@
-// Checks FindWholeWord against a plain position-by-position search, and that
-// formatting any text with any headword leaves the text alone.
+// Checks FindFormattingWholeWord against a plain position-by-position
+// search, and that formatting any text with any headword leaves the text
+// alone.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -9,8 +10,8 @@
 
 #include "data/charset.h"
 #include "lookup/format_translation.h"
+#include "lookup/formatting_whole_word.h"
 #include "lookup/memory_rich_text_view.h"
-#include "lookup/whole_word.h"
 
 namespace {
 
@@ -34,12 +35,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 3) return 0;
   const std::size_t from = data[0];
   const std::size_t whatLength = data[1] % 9;
-  const std::uint8_t language = data[2] & 1;
+  const auto language = static_cast<lexra::FoundLanguage>(data[2] & 1);
   const std::string_view rest(reinterpret_cast<const char*>(data + 3), size - 3);
   const std::string_view what = rest.substr(0, std::min(whatLength, rest.size()));
   const std::string_view text = rest.substr(what.size());
 
-  if (lexra::FindWholeWord(text, what, from) != SlowFind(text, what, from)) std::abort();
+  if (lexra::FindFormattingWholeWord(text, what, from) != SlowFind(text, what, from)) std::abort();
 
   lexra::MemoryRichTextView view;
   view.SetText(text);

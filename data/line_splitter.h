@@ -1,0 +1,46 @@
+// `LineSplitter`: splits a decoded dictionary block into a TextLines while
+// the text is still arriving.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "data/dictionary_set.h"
+
+namespace lexra {
+
+// Splits each decoded piece while it is still in the cache. The text grows
+// at its end; after each piece the caller calls Feed, and Finish once at
+// the end. The lines follow TextLines::Split's rules. Bytes already fed are
+// rewritten in place (lines moved down, line ends turned into zeros), so
+// the caller only ever appends. Keeping capacity() > size() spares Finish a
+// regrowth.
+class LineSplitter {
+ public:
+  // Longest text the 32-bit line index can hold, with its final zero.
+  static constexpr std::size_t kMaxText = 0xFFFFFFFEu;
+
+  // `expectedBytes`: about how long the text will be (sizes the index).
+  explicit LineSplitter(std::size_t expectedBytes);
+  // Splits the lines that `text` now completes; text.size() <= kMaxText.
+  void Feed(std::string& text);
+  // The lines of the whole text; takes the text's storage.
+  TextLines Finish(std::string text);
+
+ private:
+  void ReserveIndex(const char* text, std::size_t available);
+
+  std::size_t expected_;
+
+  std::size_t read_ = 0;   // next byte to scan
+  std::size_t write_ = 0;  // where it goes; never past read_
+  std::size_t lines_ = 0;  // lines started so far; starts_ is sized ahead of them
+  bool lineOpen_ = false;  // a line has started and not ended yet
+  bool skipLf_ = false;    // the last piece ended with a CR: an LF next belongs to it
+  bool ended_ = false;     // a zero byte ended the text
+  std::vector<std::uint32_t> starts_;
+};
+
+}  // namespace lexra
