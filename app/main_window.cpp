@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QProxyStyle>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTextEdit>
@@ -122,6 +123,33 @@ void Fill(QWidget& widget, QPalette::ColorRole role, const QColor& color) {
   palette.setColor(role, color);
   widget.setPalette(palette);
   if (role == QPalette::Window) widget.setAutoFillBackground(true);
+}
+
+// The direction radio buttons are placed for a 13-pixel indicator with 4
+// pixels before the text; Qt's styles draw them wider, which would push
+// each text under the next button.
+class RadioMetricsStyle final : public QProxyStyle {
+ public:
+  int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+    switch (metric) {
+      case PM_ExclusiveIndicatorWidth:
+      case PM_ExclusiveIndicatorHeight:
+        return 13;
+      case PM_RadioButtonLabelSpacing:
+        return 4;
+      default:
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+  }
+};
+
+// The window's text: "Arial" (fontconfig substitutes a metric-compatible
+// face where it is missing) with a character cell `cellHeight` pixels high,
+// as the height of a Windows font gives it; Arial's em is 0.895 of its cell.
+QFont ArialOfCellHeight(int cellHeight) {
+  QFont font(QStringLiteral("Arial"));
+  font.setPixelSize(static_cast<int>(cellHeight * 0.895));
+  return font;
 }
 
 void Place(QWidget& widget, const Rect& r) { widget.setGeometry(r.left, r.top, r.width, r.height); }
@@ -234,9 +262,7 @@ MainWindow::MainWindow(Desktop& desktop, Options options)
   setAttribute(Qt::WA_DeleteOnClose, false);
   resize(kMainWindowWidth, kMainWindowCreatedHeight);
   Fill(*this, QPalette::Window, Qt::white);
-  QFont font(QStringLiteral("Arial"));
-  font.setPixelSize(14);
-  setFont(font);
+  setFont(ArialOfCellHeight(14));
   QIcon icon(QStringLiteral(":/lexra/MAINICON.png"));
   icon.addFile(QStringLiteral(":/lexra/MAINICON_16.png"));
   setWindowIcon(icon);
@@ -334,8 +360,11 @@ void MainWindow::CreateControls() {
   languagePanel_->setObjectName(QStringLiteral("LanguagePanel"));
   languagePanel_->setGeometry(0, 32, 353, 33);
   languagePanel_->setFocusPolicy(Qt::NoFocus);
-  auto makeRadio = [this](const char* name, const char* text, int left, int number) {
+  auto* radioStyle = new RadioMetricsStyle;
+  radioStyle->setParent(this);
+  auto makeRadio = [this, radioStyle](const char* name, const char* text, int left, int number) {
     auto* radio = new QRadioButton(QString::fromLatin1(text), languagePanel_);
+    radio->setStyle(radioStyle);
     radio->setObjectName(QString::fromLatin1(name));
     radio->move(left, 9);
     radio->adjustSize();
@@ -404,8 +433,7 @@ void MainWindow::CreateControls() {
   wordEdit_ = new QLineEdit(editPanel_);
   wordEdit_->setObjectName(QStringLiteral("WordEdit"));
   wordEdit_->setFrame(false);
-  QFont editFont = font();
-  editFont.setPixelSize(16);
+  QFont editFont = ArialOfCellHeight(16);
   editFont.setBold(true);
   wordEdit_->setFont(editFont);
   Fill(*wordEdit_, QPalette::Base, Qt::white);
