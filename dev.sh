@@ -2,9 +2,12 @@
 # Lexra's two everyday commands.
 #   ./dev.sh run    install what is missing, build, pack the dictionary data
 #                   from Debian's dict-freedict-eng-ind and start Lexra in run/
+#                   (the user's word files and Lexra.ini there are kept)
 #   ./dev.sh test   install what is missing, build and run the whole test suite:
-#                   unit tests, an AddressSanitizer + UndefinedBehaviorSanitizer
-#                   build with the fuzzers, and a ThreadSanitizer build
+#                   unit and window tests (offscreen) with a smoke test of the
+#                   real program on Xvfb, an AddressSanitizer +
+#                   UndefinedBehaviorSanitizer build with the fuzzers, and a
+#                   ThreadSanitizer build of the core
 set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$PWD
@@ -13,7 +16,7 @@ JOBS=${JOBS:-$(nproc)}
 PACKAGES=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
           libucl-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
           dict-freedict-eng-ind
-          qt6-base-dev libgl-dev fonts-liberation2 xvfb xauth xdotool x11-utils imagemagick)
+          qt6-base-dev libgl-dev fonts-liberation2 xvfb xauth xdotool x11-utils xclip imagemagick)
 
 install_missing() {
   local missing=() p
@@ -39,10 +42,18 @@ pack_data() {  # builds run/DataEn.dat, DataId.dat, DataPr.dat from the installe
   "$ROOT/build/tools/lexra-pack" freedict --out "$ROOT/run"
 }
 
+# run/ is Lexra's working directory: the packed dictionaries (rebuilt), the
+# help file (copied), and whatever the user made there (Lexra_en.dat,
+# Lexra_id.dat, Lexra_phrase.dat, Lexra.ini), which is never touched.
+prepare_run_dir() {
+  pack_data
+  cp "$ROOT/docs/lexra.txt" "$ROOT/run/lexra.txt"
+}
+
 cmd_run() {
   install_missing
   configure_and_build build -DCMAKE_BUILD_TYPE=Release
-  pack_data
+  prepare_run_dir
   cd "$ROOT/run"
   exec "$ROOT/build/app/lexra"
 }
@@ -57,11 +68,14 @@ cmd_test() {
   configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DLEXRA_SANITIZE=address,undefined -DLEXRA_FUZZ=ON -DLEXRA_BUILD_BENCH=OFF
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0" \
     ctest --test-dir build-asan --output-on-failure -j "$JOBS"
 
+  # Qt itself is not built with ThreadSanitizer, so the windows stay out of
+  # this build; the loader's and the lookup's threads are what it checks.
   echo "== ThreadSanitizer (clang)"
   configure_and_build build-tsan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DLEXRA_SANITIZE=thread -DLEXRA_BUILD_BENCH=OFF
+    -DLEXRA_SANITIZE=thread -DLEXRA_BUILD_BENCH=OFF -DLEXRA_BUILD_WINDOWS=OFF
   ctest --test-dir build-tsan --output-on-failure -j "$JOBS" -L tsan
   echo "All tests passed."
 }

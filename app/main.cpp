@@ -1,39 +1,24 @@
-// Until the main window exists, the program loads the three packed
-// dictionaries of the current directory and prints what it found. It exits
-// with 0 when at least one dictionary loaded, 1 otherwise.
-#include <cstdio>
-#include <string>
+// lexra: the dictionary's main window, in the current working directory,
+// where it finds its data files, the user's word files, "Lexra.ini" and
+// "lexra.txt". Takes no arguments; exits with 0 when the window has closed.
+#include <QApplication>
+#include <cstdlib>
+#include <filesystem>
 
-#include "data/loader_thread.h"
+#include "app/main_window.h"
+#include "app/platform_choice.h"
+#include "skin/qt/desktop.h"
 
-namespace {
-
-// 1234567 -> "1,234,567".
-std::string WithThousands(long long n) {
-  std::string digits = std::to_string(n < 0 ? -n : n);
-  std::string out;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out.push_back(',');
-    out.push_back(digits[i]);
+int main(int argc, char** argv) {
+  if (const auto platform = lexra::PreferredQtPlatform(lexra::CurrentPlatformEnvironment())) {
+    ::setenv("QT_QPA_PLATFORM", platform->c_str(), 1);
   }
-  return n < 0 ? "-" + out : out;
-}
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Lexra"));
 
-}  // namespace
-
-int main() {
-  lexra::DictionarySets sets;
-  lexra::LoaderThread loader(sets, ".");
-  loader.Start();
-  loader.Wait();
-  bool anyLoaded = false;
-  for (const lexra::LoadResult& r : loader.Results()) {
-    if (r.outcome == lexra::LoadOutcome::Loaded) {
-      anyLoaded = true;
-      std::printf("%s: %s entries\n", r.name.c_str(), WithThousands(r.count).c_str());
-    } else {
-      std::printf("%s: %s\n", r.name.c_str(), r.detail.c_str());
-    }
-  }
-  return anyLoaded ? 0 : 1;
+  lexra::SystemDesktop desktop;
+  lexra::MainWindow window(desktop, {std::filesystem::current_path(), nullptr});
+  window.show();
+  QApplication::exec();
+  return 0;
 }

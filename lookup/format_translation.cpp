@@ -77,6 +77,14 @@ void FormatTranslation(RichTextView& view, std::string_view headword, FoundLangu
   // searched here; only the attributes go through the view.
   const std::string text = view.Text();
 
+  struct Pass {
+    RichTextView& view;
+    explicit Pass(RichTextView& v) : view(v) { view.BeginFormatting(); }
+    ~Pass() { view.EndFormatting(); }
+    Pass(const Pass&) = delete;
+    Pass& operator=(const Pass&) = delete;
+  } pass(view);
+
   view.SelectAll();
   view.SetSelectionBold(false);
 

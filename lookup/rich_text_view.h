@@ -32,6 +32,12 @@ class RichTextView {
   // (FindFormattingWholeWord in lookup/formatting_whole_word.h); the
   // default searches Text().
   virtual long Find(std::string_view what, std::size_t from) const;
+
+  // Bracket one formatting pass (FormatTranslation calls them around its
+  // attribute changes), so a view can hold back its layout until the pass
+  // ends. The default does nothing.
+  virtual void BeginFormatting() {}
+  virtual void EndFormatting() {}
 };
 
 }  // namespace lexra

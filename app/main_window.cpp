@@ -1,0 +1,771 @@
+#include "app/main_window.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QFile>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QProxyStyle>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <QUrl>
+#include <algorithm>
+#include <utility>
+
+#include "app/qt_views.h"
+#include "data/packed_file.h"
+#include "lookup/word_lookup.h"
+#include "skin/qt/desktop.h"
+#include "skin/qt/gradient_panel.h"
+#include "skin/qt/qt_text.h"
+#include "skin/qt/title_widgets.h"
+#include "skin/qt/window_drag.h"
+#include "skin/qt/window_paint.h"
+
+namespace lexra {
+
+namespace detail {
+
+// A plain panel that lines up its children the way the window's panes do:
+// a list panel aligned left, then a splitter aligned left, then a view
+// filling the rest, with `spacing` pixels around and between them. Hidden
+// children take no room.
+class DockPanel : public QWidget {
+ public:
+  DockPanel(QWidget* parent, int spacing) : QWidget(parent), spacing_(spacing) {}
+
+  void SetChildren(QWidget* left, QWidget* splitter, QWidget* fill) {
+    left_ = left;
+    splitter_ = splitter;
+    fill_ = fill;
+  }
+  QWidget* LeftChild() const { return left_; }
+
+  void Relayout() {
+    int x = spacing_;
+    const int y = spacing_;
+    const int h = std::max(0, height() - 2 * spacing_);
+    for (QWidget* w : {left_, splitter_}) {
+      if (w == nullptr || w->isHidden()) continue;
+      w->setGeometry(x, y, w->width(), h);
+      x += w->width() + spacing_;
+    }
+    if (fill_ != nullptr) fill_->setGeometry(x, y, std::max(0, width() - spacing_ - x), h);
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent*) override { Relayout(); }
+
+ private:
+  int spacing_;
+  QWidget* left_ = nullptr;
+  QWidget* splitter_ = nullptr;
+  QWidget* fill_ = nullptr;
+};
+
+// A two-pixel bar that resizes the list panel on its left when dragged.
+class PaneSplitter : public QWidget {
+ public:
+  PaneSplitter(DockPanel* parent) : QWidget(parent), panel_(parent) {
+    setCursor(Qt::SplitHCursor);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, palette.color(QPalette::Button));
+    setPalette(palette);
+    setAutoFillBackground(true);
+    resize(2, height());
+  }
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override {
+    QWidget* left = panel_->LeftChild();
+    pressX_ = event->globalPosition().toPoint().x();
+    pressWidth_ = left != nullptr ? left->width() : 0;
+    dragging_ = event->button() == Qt::LeftButton;
+  }
+  void mouseMoveEvent(QMouseEvent* event) override {
+    QWidget* left = panel_->LeftChild();
+    if (!dragging_ || left == nullptr) return;
+    const int limit = std::max(0, panel_->width() - width() - 4);
+    const int w = std::clamp(pressWidth_ + event->globalPosition().toPoint().x() - pressX_, 0, limit);
+    left->resize(w, left->height());
+    panel_->Relayout();
+  }
+  void mouseReleaseEvent(QMouseEvent*) override { dragging_ = false; }
+
+ private:
+  DockPanel* panel_;
+  bool dragging_ = false;
+  int pressX_ = 0;
+  int pressWidth_ = 0;
+};
+
+}  // namespace detail
+
+namespace {
+
+constexpr const char* kCaption = "Lexra 8.1 ";
+
+QColor Rgb(std::uint32_t rrggbb) { return QColor::fromRgb(rrggbb); }
+
+void Fill(QWidget& widget, QPalette::ColorRole role, const QColor& color) {
+  QPalette palette = widget.palette();
+  palette.setColor(role, color);
+  widget.setPalette(palette);
+  if (role == QPalette::Window) widget.setAutoFillBackground(true);
+}
+
+// The direction radio buttons are placed for a 13-pixel indicator with 4
+// pixels before the text; Qt's styles draw them wider, which would push
+// each text under the next button.
+class RadioMetricsStyle final : public QProxyStyle {
+ public:
+  int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+    switch (metric) {
+      case PM_ExclusiveIndicatorWidth:
+      case PM_ExclusiveIndicatorHeight:
+        return 13;
+      case PM_RadioButtonLabelSpacing:
+        return 4;
+      default:
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+  }
+};
+
+// The window's text: "Arial" (fontconfig substitutes a metric-compatible
+// face where it is missing) with a character cell `cellHeight` pixels high,
+// as the height of a Windows font gives it; Arial's em is 0.895 of its cell.
+QFont ArialOfCellHeight(int cellHeight) {
+  QFont font(QStringLiteral("Arial"));
+  font.setPixelSize(static_cast<int>(cellHeight * 0.895));
+  return font;
+}
+
+void Place(QWidget& widget, const Rect& r) { widget.setGeometry(r.left, r.top, r.width, r.height); }
+
+QString PathToQString(const std::filesystem::path& path) { return QFile::decodeName(path.c_str()); }
+
+QToolButton* MakeToolButton(QWidget* parent, const char* name, const char* glyph, const char* hint,
+                            int left, int top, int width) {
+  auto* button = new QToolButton(parent);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setIcon(QIcon(QString::fromLatin1(":/lexra/%1.png").arg(QLatin1String(glyph))));
+  button->setIconSize(QSize(14, 14));
+  button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  button->setFocusPolicy(Qt::NoFocus);
+  button->setAutoRaise(true);
+  button->setToolTip(QString::fromLatin1(hint));
+  button->setGeometry(left, top, width, 22);
+  return button;
+}
+
+// A list box of the window: flat, no frame, one or several selectable rows.
+QListWidget* MakeList(QWidget* parent, const char* name, const char* hint, bool multiSelect) {
+  auto* list = new QListWidget(parent);
+  list->setObjectName(QString::fromLatin1(name));
+  list->setFrameShape(QFrame::NoFrame);
+  list->setSelectionMode(multiSelect ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+  list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  list->setUniformItemSizes(false);
+  if (hint != nullptr) list->setToolTip(QString::fromLatin1(hint));
+  return list;
+}
+
+QTextEdit* MakeView(QWidget* parent, const char* name) {
+  auto* view = new QTextEdit(parent);
+  view->setObjectName(QString::fromLatin1(name));
+  view->setFrameShape(QFrame::NoFrame);
+  view->setReadOnly(true);
+  view->setLineWrapMode(QTextEdit::WidgetWidth);
+  view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  QPalette palette = view->palette();
+  palette.setColor(QPalette::Base, Qt::white);
+  view->setPalette(palette);
+  view->setToolTip(QString::fromLatin1(kFullTranslationHint.data(), static_cast<int>(kFullTranslationHint.size())));
+  return view;
+}
+
+// A list panel aligned left in a pane: 105 pixels wide, the list filling it.
+QWidget* MakeListPanel(QWidget* parent, const char* name, QListWidget*& list, const char* listName,
+                       const char* hint) {
+  auto* panel = new QWidget(parent);
+  panel->setObjectName(QString::fromLatin1(name));
+  Fill(*panel, QPalette::Window, panel->palette().color(QPalette::Button));
+  panel->resize(105, panel->height());
+  auto* box = new QHBoxLayout(panel);
+  box->setContentsMargins(0, 0, 0, 0);
+  box->setSpacing(0);
+  list = MakeList(panel, listName, hint, false);
+  QPalette palette = list->palette();
+  palette.setColor(QPalette::Base, Qt::white);
+  list->setPalette(palette);
+  box->addWidget(list);
+  return panel;
+}
+
+}  // namespace
+
+// The controls and options a lookup reads.
+class MainWindow::Inputs final : public LookupInputs {
+ public:
+  explicit Inputs(MainWindow& w) : w_(w) {}
+  LookupDirection Direction() const override {
+    if (w_.enIdRadio_->isChecked()) return LookupDirection::EnId;
+    if (w_.idEnRadio_->isChecked()) return LookupDirection::IdEn;
+    return LookupDirection::Automatic;
+  }
+  bool PhraseButtonDown() const override { return w_.phraseButton_->isChecked(); }
+  std::string WordEditText() const override { return FromQString(w_.wordEdit_->text()); }
+  const Settings& CurrentSettings() const override { return w_.settings_; }
+
+ private:
+  MainWindow& w_;
+};
+
+// What the clipboard watcher does to the window.
+class MainWindow::WatcherHost final : public ClipboardWatcherHost {
+ public:
+  explicit WatcherHost(MainWindow& w) : w_(w) {}
+  bool MonitoringOn() const override { return w_.clipboardButton_->isChecked(); }
+  bool AutoRemAlpha() const override { return w_.settings_.AutoRemAlpha; }
+  void SetWordEditText(std::string_view text) override { w_.wordEdit_->setText(ToQString(text)); }
+  void SetLookupWord(std::string word) override { w_.lookup_->SetLookupWord(std::move(word)); }
+  bool SearchWordEditText() override { return w_.lookup_->SearchWord(FromQString(w_.wordEdit_->text())); }
+  void RunInflectionFallback() override { w_.lookup_->RunInflectionFallback(); }
+
+ private:
+  MainWindow& w_;
+};
+
+MainWindow::MainWindow(Desktop& desktop, Options options)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
+      desktop_(desktop),
+      workDir_(std::move(options.workDir)),
+      layout_([this](bool compact) {
+        settings_.CompactMode = compact;
+        settingsFile_->WriteBoolean(kCompactModeKey, compact);
+      }) {
+  setObjectName(QStringLiteral("F1"));
+  setWindowTitle(QStringLiteral("F1"));
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  resize(kMainWindowWidth, kMainWindowCreatedHeight);
+  Fill(*this, QPalette::Window, Qt::white);
+  setFont(ArialOfCellHeight(14));
+  QIcon icon(QStringLiteral(":/lexra/MAINICON.png"));
+  icon.addFile(QStringLiteral(":/lexra/MAINICON_16.png"));
+  setWindowIcon(icon);
+
+  // Loading runs while the rest of the window is built. Its end is passed
+  // to this thread as a queued call; a call still queued when the window
+  // goes is dropped with it.
+  loader_ = std::make_unique<LoaderThread>(sets_, workDir_, [this] {
+    QMetaObject::invokeMethod(this, [this] { OnLoaderFinished(); }, Qt::QueuedConnection);
+  });
+  loader_->Start();
+
+  titleImages_ = LoadTitleImageList();
+  clipboardTimer_ = new QTimer(this);
+  clipboardTimer_->setObjectName(QStringLiteral("ClipboardTimer"));
+  clipboardTimer_->setInterval(500);
+
+  CreateControls();
+
+  systemClipboard_ = options.clipboard == nullptr
+                         ? std::make_unique<QtClipboardReader>(*QGuiApplication::clipboard())
+                         : nullptr;
+  ClipboardReader& reader = options.clipboard != nullptr ? *options.clipboard : *systemClipboard_;
+  watcherHost_ = std::make_unique<WatcherHost>(*this);
+  watcher_ = std::make_unique<ClipboardWatcher>(reader, *watcherHost_);
+  if (options.clipboard == nullptr) {
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { watcher_->ClipboardChanged(); });
+  }
+  connect(clipboardTimer_, &QTimer::timeout, this, [this] { watcher_->Tick(); });
+  clipboardTimer_->start();
+
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect area = screen->availableGeometry();
+    move(area.left() + (area.width() - kMainWindowWidth) / 2,
+         area.top() + (area.height() - kMainWindowCreatedHeight) / 2);
+  }
+  SetUp();
+}
+
+MainWindow::~MainWindow() {
+  clipboardTimer_->stop();
+  loader_.reset();
+}
+
+void MainWindow::CreateControls() {
+  // In the order of the window's table: the names, places, looks, hints
+  // and handlers of every control.
+  statusLabel_ = new QLabel(this);
+  statusLabel_->setObjectName(QStringLiteral("StatusLabel"));
+  statusLabel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  statusLabel_->setTextFormat(Qt::PlainText);
+  statusLabel_->setGeometry(3, 400, 345, 20);
+  Fill(*statusLabel_, QPalette::Window, Rgb(0xA6CAF0));
+  statusLine_ = std::make_unique<QtStatusLine>(*statusLabel_, [this] { emit statusChanged(statusLabel_->text()); });
+
+  titlePanel_ = new SkinTitlePanel(*this, this);
+  titlePanel_->setObjectName(QStringLiteral("TitlePanel"));
+  titlePanel_->setGeometry(0, 0, kMainWindowWidth, 29);
+  connect(titlePanel_, &SkinTitlePanel::doubleClicked, this, &MainWindow::SwitchLayoutMode);
+  connect(titlePanel_, &SkinTitlePanel::mouseReleased, this, [this] {
+    titleButtons_.TitleButtonUp();
+    ShowTitleImages();
+  });
+  AttachWindowDrag(*titlePanel_, *this);
+
+  titleLabel_ = new ShadowLabel(QString(), titlePanel_);
+  titleLabel_->setObjectName(QStringLiteral("TitleLabel"));
+  titleLabel_->setGeometry(40, 8, 33, 17);
+  connect(titleLabel_, &ShadowLabel::doubleClicked, this, &MainWindow::SwitchLayoutMode);
+  AttachWindowDrag(*titleLabel_, *this);
+
+  auto makeImage = [this](const char* name, int index, int left) {
+    auto* image = new TitleImage(titleImages_, index, titlePanel_);
+    image->setObjectName(QString::fromLatin1(name));
+    image->setGeometry(left, 7, 16, 16);
+    return image;
+  };
+  closeButton_ = makeImage("CloseButton", kCloseImage, 313);
+  minimizeButton_ = makeImage("MinimizeButton", kMinimizeImage, 296);
+  for (auto [image, which] : {std::pair{closeButton_, TitleButton::Close}, std::pair{minimizeButton_, TitleButton::Minimize}}) {
+    const TitleButton w = which;
+    connect(image, &TitleImage::pointerMoved, this, [this, w] { OnTitleImageEvent(w, 0, true); });
+    connect(image, &TitleImage::pointerLeft, this, [this, w] { OnTitleImageEvent(w, 1, false); });
+    connect(image, &TitleImage::buttonPressed, this, [this, w] { OnTitleImageEvent(w, 2, true); });
+    connect(image, &TitleImage::buttonReleased, this, [this, w](bool inside) { OnTitleImageEvent(w, 3, inside); });
+  }
+  iconImage_ = makeImage("IconImage", 2, 8);
+  modeButton_ = makeImage("ModeButton", 1, 331);
+  modeButton_->setToolTip(QStringLiteral("Switch between compact and full mode"));
+  connect(modeButton_, &TitleImage::buttonReleased, this, [this](bool inside) {
+    if (inside) SwitchLayoutMode();
+  });
+
+  languagePanel_ = new GradientPanel(kWhite, ColorFromRgbHex(0xC0C0C0), this);
+  languagePanel_->setObjectName(QStringLiteral("LanguagePanel"));
+  languagePanel_->setGeometry(0, 32, 353, 33);
+  languagePanel_->setFocusPolicy(Qt::NoFocus);
+  auto* radioStyle = new RadioMetricsStyle;
+  radioStyle->setParent(this);
+  auto makeRadio = [this, radioStyle](const char* name, const char* text, int left, int number) {
+    auto* radio = new QRadioButton(QString::fromLatin1(text), languagePanel_);
+    radio->setStyle(radioStyle);
+    radio->setObjectName(QString::fromLatin1(name));
+    radio->move(left, 9);
+    radio->adjustSize();
+    connect(radio, &QRadioButton::clicked, this, [this, number](bool checked) {
+      if (checked) settingsFile_->WriteInteger(kLanguageKey, number);
+    });
+    return radio;
+  };
+  automaticRadio_ = makeRadio("AutomaticRadio", "Automatic", 9, 1);
+  automaticRadio_->setToolTip(QStringLiteral("Automatic switch between two languages"));
+  enIdRadio_ = makeRadio("EnIdRadio", "English - Indonesian", 94, 2);
+  idEnRadio_ = makeRadio("IdEnRadio", "Indonesian - English", 222, 3);
+
+  wordsPanel_ = new detail::DockPanel(this, 1);
+  wordsPanel_->setObjectName(QStringLiteral("WordsPanel"));
+  Fill(*wordsPanel_, QPalette::Window, Rgb(0xFF0000));
+  wordListPanel_ = MakeListPanel(wordsPanel_, "WordListPanel", wordList_, "WordList", "Main word list");
+  wordsSplitter_ = new detail::PaneSplitter(wordsPanel_);
+  wordsSplitter_->setObjectName(QStringLiteral("WordsSplitter"));
+  translationView_ = MakeView(wordsPanel_, "TranslationView");
+  translationView_->viewport()->installEventFilter(this);
+  wordsPanel_->SetChildren(wordListPanel_, wordsSplitter_, translationView_);
+  wordsPanel_->setGeometry(5, 91, 345, 102);
+
+  relatedPanel_ = new detail::DockPanel(this, 1);
+  relatedPanel_->setObjectName(QStringLiteral("RelatedPanel"));
+  Fill(*relatedPanel_, QPalette::Window, Rgb(0x0000FF));
+  relatedListPanel_ = MakeListPanel(relatedPanel_, "RelatedListPanel", relatedList_, "RelatedList", "Related text");
+  relatedList_->viewport()->installEventFilter(this);
+  relatedSplitter_ = new detail::PaneSplitter(relatedPanel_);
+  relatedSplitter_->setObjectName(QStringLiteral("RelatedSplitter"));
+  relatedView_ = MakeView(relatedPanel_, "RelatedView");
+  relatedPanel_->SetChildren(relatedListPanel_, relatedSplitter_, relatedView_);
+  relatedPanel_->setGeometry(5, 194, 345, 102);
+
+  phrasePanel_ = new QWidget(this);
+  phrasePanel_->setObjectName(QStringLiteral("PhrasePanel"));
+  Fill(*phrasePanel_, QPalette::Window, Rgb(0xC0DCC0));
+  auto* phraseBox = new QHBoxLayout(phrasePanel_);
+  phraseBox->setContentsMargins(1, 1, 1, 1);
+  phraseList_ = MakeList(phrasePanel_, "PhraseList", nullptr, true);
+  phraseList_->setMouseTracking(true);
+  phraseList_->viewport()->setMouseTracking(true);
+  phraseList_->viewport()->installEventFilter(this);
+  phraseBox->addWidget(phraseList_);
+  phrasePanel_->setGeometry(5, 297, 343, 100);
+
+  toolPanel_ = new GradientPanel(kWhite, ColorFromRgbHex(0xC0C0C0), this);
+  toolPanel_->setObjectName(QStringLiteral("ToolPanel"));
+  toolPanel_->setGeometry(1, 64, 353, 28);
+  toolPanel_->setFocusPolicy(Qt::NoFocus);
+  addWordButton_ = MakeToolButton(toolPanel_, "AddWordButton", "BTNADD_BITMAP", "Add new word", 248, 2, 22);
+  connect(addWordButton_, &QToolButton::clicked, this, &MainWindow::OpenAddWordWindow);
+  aboutButton_ = MakeToolButton(toolPanel_, "AboutButton", "BTNINFO_BITMAP", "About lexra", 319, 2, 22);
+  connect(aboutButton_, &QToolButton::clicked, this, &MainWindow::OpenAboutWindow);
+  helpButton_ = MakeToolButton(toolPanel_, "HelpButton", "BTNQUESTION_BITMAP", "Open Help", 296, 2, 22);
+  connect(helpButton_, &QToolButton::clicked, this, &MainWindow::OpenHelp);
+  optionsButton_ = MakeToolButton(toolPanel_, "OptionsButton", "BTNSETTING_BITMAP", "Open setting", 272, 2, 22);
+  connect(optionsButton_, &QToolButton::clicked, this, &MainWindow::OpenOptionsWindow);
+
+  editPanel_ = new QWidget(toolPanel_);
+  editPanel_->setObjectName(QStringLiteral("EditPanel"));
+  Fill(*editPanel_, QPalette::Window, editPanel_->palette().color(QPalette::Button));
+  auto* editBox = new QHBoxLayout(editPanel_);
+  editBox->setContentsMargins(1, 1, 1, 1);
+  wordEdit_ = new QLineEdit(editPanel_);
+  wordEdit_->setObjectName(QStringLiteral("WordEdit"));
+  wordEdit_->setFrame(false);
+  QFont editFont = ArialOfCellHeight(16);
+  editFont.setBold(true);
+  wordEdit_->setFont(editFont);
+  Fill(*wordEdit_, QPalette::Base, Qt::white);
+  wordEdit_->setToolTip(QStringLiteral("Write text to find here"));
+  wordEdit_->installEventFilter(this);
+  editBox->addWidget(wordEdit_);
+  editPanel_->setGeometry(8, 2, 121, 22);
+
+  auto makeTwoState = [this](const char* name, const char* caption, const char* glyph, const char* hint, int left) {
+    QToolButton* button = MakeToolButton(toolPanel_, name, glyph, hint, left, 2, 22);
+    button->setText(QString::fromLatin1(caption));  // the caption is not drawn
+    button->setCheckable(true);
+    connect(button, &QToolButton::toggled, this, [this, button](bool down) { OnTwoStateChanged(*button, down); });
+    return button;
+  };
+  clipboardButton_ =
+      makeTwoState("ClipboardButton", "Ctrl+C", "BBCLIPBOARD_BITMAP", "Activate Clipboard monitoring", 227);
+  findButton_ = MakeToolButton(toolPanel_, "FindButton", "BTNFIND_BITMAP", "Find word", 132, 2, 48);
+  findButton_->setText(QStringLiteral("Find"));
+  findButton_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  connect(findButton_, &QToolButton::clicked, this, [this] { FindFromEdit(); });
+  phraseButton_ = makeTwoState("PhraseButton", "Phrase", "BBADD_BITMAP", "Show phrase", 204);
+  containButton_ = makeTwoState("ContainButton", "Contain", "BBREL_BITMAP", "Show related text", 181);
+
+  // Overlapping siblings: the controls created first lie on top, so the
+  // title band covers the direction row's top and, in compact mode, the
+  // translation pane and the status line lie over the tool row.
+  for (QWidget* w : {static_cast<QWidget*>(toolPanel_), phrasePanel_, static_cast<QWidget*>(relatedPanel_),
+                     static_cast<QWidget*>(wordsPanel_), static_cast<QWidget*>(languagePanel_),
+                     static_cast<QWidget*>(titlePanel_), static_cast<QWidget*>(statusLabel_)}) {
+    w->raise();
+  }
+
+  // The lookup, wired to the widgets.
+  wordListView_ = std::make_unique<QtListView>(*wordList_);
+  relatedListView_ = std::make_unique<QtListView>(*relatedList_);
+  phraseListView_ = std::make_unique<QtListView>(*phraseList_);
+  translationTextView_ = std::make_unique<QtRichTextView>(*translationView_);
+  relatedTextView_ = std::make_unique<QtRichTextView>(*relatedView_);
+  inputs_ = std::make_unique<Inputs>(*this);
+  lookup_ = std::make_unique<WordLookup>(
+      sets_, *inputs_,
+      LookupOutputs{*wordListView_, *translationTextView_, *relatedListView_, *relatedTextView_, *phraseListView_,
+                    *statusLine_},
+      workDir_);
+  connect(wordList_, &QListWidget::itemSelectionChanged, this, [this] {
+    const QList<QListWidgetItem*> selected = wordList_->selectedItems();
+    if (!selected.isEmpty()) lookup_->WordListSelected(static_cast<std::size_t>(wordList_->row(selected.front())));
+  });
+  connect(relatedList_, &QListWidget::itemSelectionChanged, this, [this] {
+    const QList<QListWidgetItem*> selected = relatedList_->selectedItems();
+    if (!selected.isEmpty()) {
+      lookup_->RelatedListSelected(static_cast<std::size_t>(relatedList_->row(selected.front())));
+    }
+  });
+}
+
+void MainWindow::SetUp() {
+  // The region is made once, for the window as created (354 x 432), and
+  // kept when the height changes.
+  ShapeWindow(*this);
+  settingsFile_.emplace(OpenSettings(workDir_));
+
+  setWindowTitle(QString::fromLatin1(kCaption));
+  titleLabel_->setText(windowTitle());
+  titleLabel_->adjustSize();
+  titleLabel_->move((titlePanel_->width() - titleLabel_->width()) / 2,
+                    (titlePanel_->height() - titleLabel_->height()) / 2);
+
+  LayoutFull();
+
+  ReadAndApplySettings();
+  for (QRadioButton* radio : {automaticRadio_, enIdRadio_, idEnRadio_}) {
+    radio->setAutoExclusive(false);
+    radio->setChecked(false);
+    radio->setAutoExclusive(true);
+  }
+  (settings_.Language == 2 ? enIdRadio_ : settings_.Language == 3 ? idEnRadio_ : automaticRadio_)->setChecked(true);
+
+  ApplySkin(settings_.Skin);
+}
+
+void MainWindow::ReopenSettings() { settingsFile_.emplace(OpenSettings(workDir_)); }
+
+void MainWindow::ReadAndApplySettings() {
+  ReadSettings(*settingsFile_, settings_);
+  for (auto [button, down] : {std::pair{clipboardButton_, settings_.UseClipboard},
+                              std::pair{containButton_, settings_.ShowContain},
+                              std::pair{phraseButton_, settings_.ShowPhrase}}) {
+    const QSignalBlocker quiet(button);
+    button->setChecked(down);
+    SetButtonLook(*button);
+  }
+  ApplyWindowSettings();
+}
+
+void MainWindow::ApplyWindowSettings() {
+  // Where no window manager or compositor honours these, they change nothing.
+  if (appliedOnTop_ != settings_.AlwaysOnTop) {
+    const bool wasVisible = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, settings_.AlwaysOnTop);
+    if (wasVisible) show();  // changing the flags hides a shown window
+    appliedOnTop_ = settings_.AlwaysOnTop;
+  }
+  const int opacity = WindowOpacity(settings_.AlphaBlend);
+  if (appliedOpacity_.value_or(255) != opacity) setWindowOpacity(opacity / 255.0);
+  appliedOpacity_ = opacity;
+}
+
+void MainWindow::ApplySkin(int index) {
+  skin_ = LoadSkinState(index);
+  titlePanel_->update();
+  update();
+}
+
+void MainWindow::SetButtonLook(QToolButton& button) {
+  // Up: transparent over its panel; down: opaque.
+  button.setAutoFillBackground(button.isChecked());
+}
+
+void MainWindow::OnTwoStateChanged(QToolButton& button, bool down) {
+  QPalette palette = button.palette();
+  palette.setColor(QPalette::ButtonText, down ? Rgb(0x000080) : QColor(Qt::black));
+  button.setPalette(palette);
+  if (&button == containButton_) {
+    settings_.ShowContain = down;
+    settingsFile_->WriteBoolean(kShowContainKey, down);
+    SetButtonLook(button);
+    LayoutPanels();
+  } else if (&button == phraseButton_) {
+    settings_.ShowPhrase = down;
+    settingsFile_->WriteBoolean(kShowPhraseKey, down);
+    SetButtonLook(button);
+    LayoutPanels();
+  } else {
+    settings_.UseClipboard = down;
+    settingsFile_->WriteBoolean(kUseClipboardKey, down);
+    SetButtonLook(button);
+  }
+}
+
+void MainWindow::LayoutFull() {
+  layout_.LayoutFull();
+  ApplyLayout();
+}
+
+void MainWindow::LayoutPanels() {
+  layout_.LayoutPanels(containButton_->isChecked(), phraseButton_->isChecked());
+  ApplyLayout();
+}
+
+void MainWindow::SetLayoutMode(bool compact) {
+  layout_.SetLayoutMode(compact);
+  ApplyLayout();
+}
+
+void MainWindow::SetTranslationExpanded(bool expanded) {
+  layout_.SetTranslationExpanded(expanded);
+  ApplyLayout();
+}
+
+void MainWindow::UpdateTranslationHint() {
+  const std::string_view hint = layout_.TranslationHint();
+  translationView_->setToolTip(QString::fromLatin1(hint.data(), static_cast<int>(hint.size())));
+}
+
+void MainWindow::SwitchLayoutMode() {
+  layout_.SwitchLayoutMode(containButton_->isChecked(), phraseButton_->isChecked());
+  ApplyLayout();
+  UpdateTranslationHint();
+}
+
+void MainWindow::ApplyLayout() {
+  const LayoutPlaces& p = layout_.Places();
+  // A height change keeps the top-left corner where it is.
+  setFixedSize(kMainWindowWidth, p.windowHeight);
+  Place(*titlePanel_, p.TitlePanel);
+  Place(*languagePanel_, p.LanguagePanel);
+  Place(*toolPanel_, p.ToolPanel);
+  Place(*editPanel_, p.EditPanel);
+  Place(*findButton_, p.FindButton);
+  Place(*containButton_, p.ContainButton);
+  Place(*phraseButton_, p.PhraseButton);
+  Place(*clipboardButton_, p.ClipboardButton);
+  Place(*addWordButton_, p.AddWordButton);
+  Place(*optionsButton_, p.OptionsButton);
+  Place(*helpButton_, p.HelpButton);
+  Place(*aboutButton_, p.AboutButton);
+  Place(*wordsPanel_, p.WordsPanel);
+  Place(*relatedPanel_, p.RelatedPanel);
+  Place(*phrasePanel_, p.PhrasePanel);
+  Place(*statusLabel_, p.StatusLabel);
+  languagePanel_->setVisible(p.LanguagePanelVisible);
+  wordListPanel_->setVisible(p.WordListPanelVisible);
+  wordsSplitter_->setVisible(p.WordsSplitterVisible);
+  relatedPanel_->setVisible(p.RelatedPanelVisible);
+  phrasePanel_->setVisible(p.PhrasePanelVisible);
+  containButton_->setVisible(p.ContainButtonVisible);
+  phraseButton_->setVisible(p.PhraseButtonVisible);
+  statusLabel_->setVisible(p.StatusLabelVisible);
+  modeButton_->setImageIndex(p.ModeButtonImage);
+  wordsPanel_->Relayout();
+  relatedPanel_->Relayout();
+}
+
+bool MainWindow::FindFromEdit() { return lookup_->FindFromEdit(); }
+
+void MainWindow::OpenAddWordWindow() {}
+void MainWindow::OpenOptionsWindow() {}
+void MainWindow::OpenAboutWindow() {}
+
+void MainWindow::OpenHelp() {
+  // Whether the desktop could open it is not looked at: a missing file or
+  // a desktop without a program for it gives no message.
+  desktop_.OpenUrl(QUrl::fromLocalFile(PathToQString(std::filesystem::absolute(workDir_ / "lexra.txt"))));
+  showMinimized();
+}
+
+void MainWindow::OnLoaderFinished() {
+  if (!loader_ || loadingEnded_) return;
+  loadingEnded_ = true;
+  std::string status;
+  std::string details;
+  for (const LoadResult& r : loader_->Results()) {
+    if (r.outcome == LoadOutcome::Loaded) continue;
+    status += (status.empty() ? " " : ", ") + r.name + ": " + DescribeOutcome(r.outcome);
+    details += (details.empty() ? "" : "\n") + r.name + ": " + r.detail;
+  }
+  if (status.empty()) {
+    statusLine_->SetText(" OK");
+    statusLabel_->setToolTip(QString());
+  } else {
+    // The lookup goes on with the sets that loaded.
+    statusLine_->SetText(status);
+    statusLabel_->setToolTip(ToQString(details));
+  }
+  emit loadingFinished();
+}
+
+void MainWindow::ShowTitleImages() {
+  closeButton_->setImageIndex(titleButtons_.CloseImage());
+  minimizeButton_->setImageIndex(titleButtons_.MinimizeImage());
+}
+
+void MainWindow::OnTitleImageEvent(TitleButton which, int kind, bool inside) {
+  switch (kind) {
+    case 0:
+      titleButtons_.PointerMoved(which);
+      break;
+    case 1:
+      titleButtons_.PointerLeft(which);
+      break;
+    case 2:
+      titleButtons_.ButtonDown(which);
+      break;
+    default: {
+      // The image that took the press also gets its release; where the
+      // pointer is now decides what the release means.
+      TitleAction action = TitleAction::None;
+      if (inside) {
+        action = titleButtons_.ButtonUp(which);
+      } else {
+        const QPoint at = titlePanel_->mapFromGlobal(QCursor::pos());
+        TitleImage* other = which == TitleButton::Close ? minimizeButton_ : closeButton_;
+        if (other->geometry().contains(at)) {
+          action = titleButtons_.ButtonUp(which == TitleButton::Close ? TitleButton::Minimize : TitleButton::Close);
+        } else if (titlePanel_->rect().contains(at)) {
+          titleButtons_.TitleButtonUp();
+        }
+      }
+      ShowTitleImages();
+      if (action == TitleAction::Close) {
+        close();
+      } else if (action == TitleAction::Minimize) {
+        showMinimized();
+      }
+      return;
+    }
+  }
+  ShowTitleImages();
+}
+
+void MainWindow::OnPhraseListPointer(int row) {
+  if (!UpdatePhraseHover(hoverPhraseIndex_, phraseList_->count(), row)) return;
+  const QListWidgetItem* item = hoverPhraseIndex_ >= 0 ? phraseList_->item(hoverPhraseIndex_) : nullptr;
+  phraseList_->setToolTip(item != nullptr ? item->text() : QString());
+}
+
+bool MainWindow::event(QEvent* event) {
+  if (event->type() == kLoadDataMessage) {
+    if (!loadingEnded_ && !(loader_ && loader_->Finished())) statusLine_->SetText(" Loading Data...");
+    return true;
+  }
+  return QWidget::event(event);
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (firstShown_) return;
+  firstShown_ = true;
+  QCoreApplication::postEvent(this, new QEvent(kLoadDataMessage));
+  wordEdit_->setFocus();
+  LayoutPanels();
+  if (ReadCompactMode(*settingsFile_)) SetLayoutMode(true);
+  UpdateTranslationHint();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  // The loader checks its cancel flag between chunks; it is stopped and
+  // joined here, so nothing touches the sets once the window has closed.
+  clipboardTimer_->stop();
+  loader_.reset();
+  event->accept();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == wordEdit_ && event->type() == QEvent::KeyRelease) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !key->isAutoRepeat()) FindFromEdit();
+  } else if (watched == translationView_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+    SetTranslationExpanded(!layout_.TranslationExpanded());
+  } else if (watched == relatedList_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+    const QList<QListWidgetItem*> selected = relatedList_->selectedItems();
+    std::optional<std::size_t> row;
+    if (!selected.isEmpty()) row = static_cast<std::size_t>(relatedList_->row(selected.front()));
+    lookup_->RelatedListDoubleClicked(row);
+  } else if (watched == phraseList_->viewport() && event->type() == QEvent::MouseMove) {
+    const auto* move = static_cast<QMouseEvent*>(event);
+    const QModelIndex index = phraseList_->indexAt(move->position().toPoint());
+    OnPhraseListPointer(index.isValid() ? index.row() : -1);
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace lexra

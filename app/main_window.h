@@ -1,0 +1,209 @@
+// F1, the main window: the title band, the direction row, the tool row with
+// the word edit box, the word, related and phrase panes and the status line;
+// the background loading of the dictionaries, the word lookup wired to the
+// widgets, the full and compact layouts and the clipboard watcher.
+#pragma once
+
+#include <QEvent>
+#include <QPixmap>
+#include <QWidget>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/clipboard_watcher.h"
+#include "app/title_buttons.h"
+#include "app/window_layout.h"
+#include "data/dictionary_set.h"
+#include "lookup/lookup_views.h"
+#include "settings/settings.h"
+#include "settings/settings_file.h"
+#include "skin/qt/skin_state.h"
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QRadioButton;
+class QTextEdit;
+class QTimer;
+class QToolButton;
+
+namespace lexra {
+
+class Desktop;
+class GradientPanel;
+class LoaderThread;
+class QtListView;
+class QtRichTextView;
+class QtStatusLine;
+class ShadowLabel;
+class SkinTitlePanel;
+class TitleImage;
+class WordLookup;
+
+namespace detail {
+class DockPanel;
+class PaneSplitter;
+}  // namespace detail
+
+// LoadDataMessage: the private event the window posts to itself when first
+// shown; it puts " Loading Data..." on the status line unless loading has
+// already ended.
+inline constexpr QEvent::Type kLoadDataMessage = static_cast<QEvent::Type>(QEvent::User + 1001);
+
+class MainWindow : public QWidget, public SkinSource {
+  Q_OBJECT
+ public:
+  struct Options {
+    // Where the packed files, the user word files, "Lexra.ini" and
+    // "lexra.txt" are found (the program passes its working directory).
+    std::filesystem::path workDir = ".";
+    // The clipboard the watcher reads; the system clipboard when null.
+    ClipboardReader* clipboard = nullptr;
+  };
+
+  // Builds the window and starts loading the dictionaries; the window then
+  // runs its set-up. `desktop` must outlive the window.
+  MainWindow(Desktop& desktop, Options options);
+  // Stops and joins the loader before anything it fills is released.
+  ~MainWindow() override;
+
+  const SkinState& CurrentSkin() const override { return skin_; }
+
+  // What the secondary windows use.
+  Desktop& desktop() const noexcept { return desktop_; }
+  const Settings& CurrentSettings() const noexcept { return settings_; }
+  SettingsFile& SettingsHandle() noexcept { return *settingsFile_; }
+  // A new handle on the same file, kept for the rest of the run.
+  void ReopenSettings();
+  // Reads "Lexra.ini" and applies it (direction buttons excepted).
+  void ReadAndApplySettings();
+  // Makes skin `index` the current skin and repaints what shows it.
+  void ApplySkin(int index);
+  const DictionarySets& Sets() const noexcept { return sets_; }
+  const std::filesystem::path& WorkDir() const noexcept { return workDir_; }
+
+  // The layout routines.
+  void LayoutFull();
+  void LayoutPanels();
+  void SetLayoutMode(bool compact);
+  void SetTranslationExpanded(bool expanded);
+  void UpdateTranslationHint();
+  void SwitchLayoutMode();
+  const WindowLayout& Layout() const noexcept { return layout_; }
+
+  // Looks up the text of WordEdit (FindButton, the release of Enter).
+  bool FindFromEdit();
+  WordLookup& Lookup() noexcept { return *lookup_; }
+  ClipboardWatcher& Watcher() noexcept { return *watcher_; }
+  const TitleButtons& TitleButtonState() const noexcept { return titleButtons_; }
+  int HoverPhraseIndex() const noexcept { return hoverPhraseIndex_; }
+  // Whether the loader has ended and its outcome is on the status line.
+  bool LoadingEnded() const noexcept { return loadingEnded_; }
+
+ public slots:
+  // The secondary windows; they open nothing yet.
+  void OpenAddWordWindow();
+  void OpenOptionsWindow();
+  void OpenAboutWindow();
+  // Opens "lexra.txt" with the desktop's program for it and minimises.
+  void OpenHelp();
+
+ signals:
+  // The loader's outcome is on the status line.
+  void loadingFinished();
+  // StatusLabel was given a text (also when it is the same text again).
+  void statusChanged(const QString& text);
+
+ protected:
+  bool event(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  class Inputs;
+  class WatcherHost;
+
+  void CreateControls();
+  void SetUp();
+  void ApplyLayout();
+  void ApplyWindowSettings();
+  void SetButtonLook(QToolButton& button);
+  void OnTwoStateChanged(QToolButton& button, bool down);
+  void OnLoaderFinished();
+  void OnTitleImageEvent(TitleButton which, int kind, bool inside);
+  void ShowTitleImages();
+  void OnPhraseListPointer(int row);
+
+  Desktop& desktop_;
+  std::filesystem::path workDir_;
+
+  // The loader fills the sets; it is declared after them, so it is joined
+  // before they go.
+  DictionarySets sets_;
+  std::unique_ptr<LoaderThread> loader_;
+  bool loadingEnded_ = false;
+  bool firstShown_ = false;
+
+  std::optional<SettingsFile> settingsFile_;
+  Settings settings_;
+  std::optional<int> appliedOpacity_;
+  std::optional<bool> appliedOnTop_;
+  SkinState skin_;
+  WindowLayout layout_;
+  TitleButtons titleButtons_;
+  int hoverPhraseIndex_ = 0;
+
+  QPixmap titleImages_;
+  QTimer* clipboardTimer_ = nullptr;
+  QLabel* statusLabel_ = nullptr;
+  SkinTitlePanel* titlePanel_ = nullptr;
+  ShadowLabel* titleLabel_ = nullptr;
+  TitleImage* closeButton_ = nullptr;
+  TitleImage* minimizeButton_ = nullptr;
+  TitleImage* iconImage_ = nullptr;
+  TitleImage* modeButton_ = nullptr;
+  GradientPanel* languagePanel_ = nullptr;
+  QRadioButton* automaticRadio_ = nullptr;
+  QRadioButton* enIdRadio_ = nullptr;
+  QRadioButton* idEnRadio_ = nullptr;
+  detail::DockPanel* wordsPanel_ = nullptr;
+  QWidget* wordListPanel_ = nullptr;
+  QListWidget* wordList_ = nullptr;
+  detail::PaneSplitter* wordsSplitter_ = nullptr;
+  QTextEdit* translationView_ = nullptr;
+  detail::DockPanel* relatedPanel_ = nullptr;
+  QWidget* relatedListPanel_ = nullptr;
+  QListWidget* relatedList_ = nullptr;
+  detail::PaneSplitter* relatedSplitter_ = nullptr;
+  QTextEdit* relatedView_ = nullptr;
+  QWidget* phrasePanel_ = nullptr;
+  QListWidget* phraseList_ = nullptr;
+  GradientPanel* toolPanel_ = nullptr;
+  QToolButton* addWordButton_ = nullptr;
+  QToolButton* aboutButton_ = nullptr;
+  QToolButton* helpButton_ = nullptr;
+  QToolButton* optionsButton_ = nullptr;
+  QWidget* editPanel_ = nullptr;
+  QLineEdit* wordEdit_ = nullptr;
+  QToolButton* clipboardButton_ = nullptr;
+  QToolButton* findButton_ = nullptr;
+  QToolButton* phraseButton_ = nullptr;
+  QToolButton* containButton_ = nullptr;
+
+  std::unique_ptr<QtListView> wordListView_;
+  std::unique_ptr<QtListView> relatedListView_;
+  std::unique_ptr<QtListView> phraseListView_;
+  std::unique_ptr<QtRichTextView> translationTextView_;
+  std::unique_ptr<QtRichTextView> relatedTextView_;
+  std::unique_ptr<QtStatusLine> statusLine_;
+  std::unique_ptr<Inputs> inputs_;
+  std::unique_ptr<WordLookup> lookup_;
+  std::unique_ptr<ClipboardReader> systemClipboard_;
+  std::unique_ptr<WatcherHost> watcherHost_;
+  std::unique_ptr<ClipboardWatcher> watcher_;
+};
+
+}  // namespace lexra
