@@ -24,6 +24,7 @@
 #include <utility>
 
 #include "app/qt_views.h"
+#include "data/loader_thread.h"
 #include "data/packed_file.h"
 #include "lookup/word_lookup.h"
 #include "skin/qt/desktop.h"

@@ -10,7 +10,7 @@
 #include <QTextFrame>
 #include <algorithm>
 
-#include "lookup/whole_word.h"
+#include "lookup/formatting_whole_word.h"
 #include "skin/qt/qt_text.h"
 
 namespace lexra {
@@ -101,7 +101,7 @@ void QtRichTextView::SetSelectionBackground(Color color) {
 }
 
 long QtRichTextView::Find(std::string_view what, std::size_t from) const {
-  return FindWholeWord(text_, what, from);
+  return FindFormattingWholeWord(text_, what, from);
 }
 
 void QtRichTextView::BeginFormatting() {

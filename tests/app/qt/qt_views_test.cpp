@@ -59,7 +59,7 @@ TEST(QtRichTextViewTest, FormatTranslation_MarksTheSameCharactersAsTheMemoryView
   QTextEdit edit;
   QtRichTextView view(edit);
   for (int i = 0; i < 3; ++i) {
-    for (std::uint8_t language : {0, 1}) {
+    for (FoundLanguage language : {FoundLanguage::English, FoundLanguage::Indonesian}) {
       MemoryRichTextView memory(view.BackgroundColor());
       memory.SetText(texts[i]);
       FormatTranslation(memory, headwords[i], language);
