@@ -23,11 +23,14 @@ function(lexra_add_test name)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${label_script})
 endfunction()
 
-# lexra_add_fuzzer(<name> SOURCES <files...> LIBS <targets...> [SEEDS <dir>])
+# lexra_add_fuzzer(<name> SOURCES <files...> LIBS <targets...> [SEEDS <dir>]
+#                  [RSS_LIMIT_MB <mb>] [MAX_LEN <bytes>])
 # Only with LEXRA_FUZZ=ON (clang): builds a libFuzzer target and a CTest entry
-# that runs it for LEXRA_FUZZ_SECONDS from a fresh corpus directory.
+# that runs it for LEXRA_FUZZ_SECONDS from a fresh corpus directory, failing
+# when an input makes it use more than RSS_LIMIT_MB (default 2048) of memory.
+# MAX_LEN sets the longest input libFuzzer makes (its default otherwise).
 function(lexra_add_fuzzer name)
-  cmake_parse_arguments(ARG "" "SEEDS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SEEDS;RSS_LIMIT_MB;MAX_LEN" "SOURCES;LIBS" ${ARGN})
   if(NOT LEXRA_FUZZ)
     return()
   endif()
@@ -36,8 +39,15 @@ function(lexra_add_fuzzer name)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   set(corpus ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus)
+  if(NOT ARG_RSS_LIMIT_MB)
+    set(ARG_RSS_LIMIT_MB 2048)
+  endif()
+  set(max_len "")
+  if(ARG_MAX_LEN)
+    set(max_len "-max_len=${ARG_MAX_LEN}")
+  endif()
   add_test(NAME ${name}
-    COMMAND sh -c "mkdir -p '${corpus}' && exec '$<TARGET_FILE:${name}>' -max_total_time=${LEXRA_FUZZ_SECONDS} -rss_limit_mb=2048 -print_final_stats=1 '${corpus}' ${ARG_SEEDS}")
+    COMMAND sh -c "mkdir -p '${corpus}' && exec '$<TARGET_FILE:${name}>' -max_total_time=${LEXRA_FUZZ_SECONDS} -rss_limit_mb=${ARG_RSS_LIMIT_MB} ${max_len} -print_final_stats=1 '${corpus}' ${ARG_SEEDS}")
   set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 600)
 endfunction()
 

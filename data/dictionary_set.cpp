@@ -9,13 +9,13 @@ TextLines TextLines::FromLines(const std::vector<std::string>& lines) {
   TextLines out;
   std::size_t total = 0;
   for (const auto& line : lines) total += line.size() + 1;
-  out.buffer_.reserve(total);
+  out.buffer_.Reserve(total);
   out.starts_.reserve(lines.size() + 1);
   for (const auto& line : lines) {
     assert(line.find('\0') == std::string::npos);
     out.starts_.push_back(static_cast<std::uint32_t>(out.buffer_.size()));
-    out.buffer_ += line;
-    out.buffer_.push_back('\0');
+    out.buffer_.Append(line);
+    out.buffer_.PushBack('\0');
   }
   out.starts_.push_back(static_cast<std::uint32_t>(out.buffer_.size()));
   return out;

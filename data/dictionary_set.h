@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "data/text_buffer.h"
+
 namespace lexra {
 
 // A list of lines kept as one text buffer plus an index of line starts, so
@@ -23,8 +25,8 @@ class TextLines {
   // after a CR belongs to the line end, a lone LF is an ordinary character,
   // empty lines between line ends are entries, a line end after the last
   // line adds no empty entry, and a zero byte at the start of a line ends
-  // the text. Takes the text by value and reuses its storage.
-  static TextLines Split(std::string text);
+  // the text.
+  static TextLines Split(std::string_view text);
 
   // Builds a list from separate lines (tests and tools); no line may hold
   // a zero byte.
@@ -48,7 +50,7 @@ class TextLines {
 
  private:
   friend class LineSplitter;  // the loader's splitter, which builds the list while decoding
-  std::string buffer_;
+  TextBuffer buffer_;
   std::vector<std::uint32_t> starts_;
 };
 

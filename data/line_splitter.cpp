@@ -55,39 +55,53 @@ inline std::size_t MoveLine(char* p, std::size_t read, std::size_t write, std::s
 
 }  // namespace
 
-TextLines TextLines::Split(std::string text) {
+TextLines TextLines::Split(std::string_view text) {
   // The line index holds 32-bit offsets, and a last line gains a zero byte:
   // a text this large could not be indexed (no packed file comes near it).
-  if (text.size() > LineSplitter::kMaxText) text.resize(LineSplitter::kMaxText);
-  LineSplitter splitter(text.size());
-  splitter.Feed(text);
-  return splitter.Finish(std::move(text));
+  if (text.size() > LineSplitter::kMaxText) text = text.substr(0, LineSplitter::kMaxText);
+  TextBuffer buffer;
+  buffer.Reserve(text.size() + 1);
+  buffer.Append(text);
+  LineSplitter splitter;
+  splitter.Feed(buffer);
+  return splitter.Finish(std::move(buffer));
 }
 
-LineSplitter::LineSplitter(std::size_t expectedBytes) : expected_(expectedBytes) {}
-
-void LineSplitter::ReserveIndex(const char* text, std::size_t available) {
-  // The index is sized from the line lengths of the first 64 KiB (the
-  // entries of a dictionary are much alike), with a margin, so it rarely
-  // has to grow and copy itself; its pages are mapped at once.
-  const std::size_t sample = std::min<std::size_t>(available, 65536);
-  std::size_t sampleLines = 1;
-  for (const char* q = text; (q = static_cast<const char*>(std::memchr(q, '\r', text + sample - q))); ++q) {
-    ++sampleLines;
+void LineSplitter::GrowIndex(const char* text, std::size_t fed, std::size_t room) {
+  // The index is sized for the room the text already has, at the line
+  // density seen so far (the first time, that of the first 64 KiB: the
+  // entries of a dictionary are much alike), with a margin; at least it
+  // doubles. It follows the text's own growth, which follows what has
+  // decoded, so it never answers for text that is only promised.
+  std::size_t sampleBytes = fed;
+  std::size_t sampleLines = lines_ + 1;
+  if (starts_.empty()) {
+    sampleBytes = std::min<std::size_t>(fed, 65536);
+    sampleLines = 1;
+    for (const char* q = text; (q = static_cast<const char*>(std::memchr(q, '\r', text + sampleBytes - q)));
+         ++q) {
+      ++sampleLines;
+    }
   }
-  const std::size_t bytes = std::max(expected_, available);
-  const std::size_t lines = bytes / sample * sampleLines + bytes % sample * sampleLines / sample;
-  starts_.reserve(lines + lines / 8 + 16);
-  detail::AdviseHugePages(starts_.data(), starts_.capacity() * sizeof(std::uint32_t), true);
-  starts_.resize(starts_.capacity());
+  room = std::max(room, fed);
+  const std::size_t lines =
+      sampleBytes == 0 ? 1
+                       : room / sampleBytes * sampleLines + room % sampleBytes * sampleLines / sampleBytes;
+  const std::size_t want = std::max(lines + lines / 8 + 16, 2 * starts_.size());
+  std::vector<std::uint32_t> grown;
+  grown.reserve(want);
+  detail::AdviseHugePages(grown.data(), grown.capacity() * sizeof(std::uint32_t), true);
+  grown.assign(starts_.begin(), starts_.begin() + static_cast<std::ptrdiff_t>(lines_));
+  grown.resize(grown.capacity());
+  starts_ = std::move(grown);
 }
 
-void LineSplitter::Feed(std::string& text) {
+void LineSplitter::Feed(TextBuffer& text) {
   if (ended_) return;
   std::size_t limit = text.size();
   if (limit <= read_) return;
   char* const p = text.data();
-  if (starts_.empty()) ReserveIndex(p, limit);
+  if (starts_.empty()) GrowIndex(p, limit, text.capacity());
   // A zero byte ends the text wherever it stands. At the start of a line no
   // entry follows; in the middle of a line the bytes before it form the last
   // entry. Writers never write zero bytes, so this is one fast scan.
@@ -111,7 +125,8 @@ void LineSplitter::Feed(std::string& text) {
     }
     if (!lineOpen) {
       if (lines == room) {
-        starts_.resize(2 * room);
+        lines_ = lines;
+        GrowIndex(p, read, text.capacity());
         starts = starts_.data();
         room = starts_.size();
       }
@@ -138,19 +153,19 @@ void LineSplitter::Feed(std::string& text) {
   skipLf_ = skipLf;
 }
 
-TextLines LineSplitter::Finish(std::string text) {
+TextLines LineSplitter::Finish(TextBuffer text) {
   if (lineOpen_) {  // a last line without a line end still is an entry
     if (write_ == text.size()) {
-      text.push_back('\0');
+      text.PushBack('\0');
     } else {
-      text[write_] = '\0';
+      text.data()[write_] = '\0';
     }
     ++write_;
     lineOpen_ = false;
   }
   starts_.resize(lines_);
   starts_.push_back(static_cast<std::uint32_t>(write_));
-  text.resize(write_);
+  text.Resize(write_);
   TextLines out;
   out.buffer_ = std::move(text);
   out.starts_ = std::move(starts_);

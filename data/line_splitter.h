@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "data/dictionary_set.h"
@@ -17,22 +16,26 @@ namespace lexra {
 // rewritten in place (lines moved down, line ends turned into zeros), so
 // the caller only ever appends. Keeping capacity() > size() spares Finish a
 // regrowth.
+//
+// Contract: the line index is sized from the text actually fed (the line
+// density seen so far, applied to the room the text buffer already has) and
+// at least doubles when it grows, so its memory stays within a small factor
+// of the text buffer, whatever the text is expected to become. Feed and
+// Finish may throw std::bad_alloc; the splitter and the text are then only
+// fit to be dropped.
 class LineSplitter {
  public:
   // Longest text the 32-bit line index can hold, with its final zero.
   static constexpr std::size_t kMaxText = 0xFFFFFFFEu;
 
-  // `expectedBytes`: about how long the text will be (sizes the index).
-  explicit LineSplitter(std::size_t expectedBytes);
+  LineSplitter() = default;
   // Splits the lines that `text` now completes; text.size() <= kMaxText.
-  void Feed(std::string& text);
+  void Feed(TextBuffer& text);
   // The lines of the whole text; takes the text's storage.
-  TextLines Finish(std::string text);
+  TextLines Finish(TextBuffer text);
 
  private:
-  void ReserveIndex(const char* text, std::size_t available);
-
-  std::size_t expected_;
+  void GrowIndex(const char* text, std::size_t fed, std::size_t room);
 
   std::size_t read_ = 0;   // next byte to scan
   std::size_t write_ = 0;  // where it goes; never past read_

@@ -7,13 +7,14 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <new>
 #include <system_error>
 #include <utility>
 
 #include "data/charset.h"
 #include "data/file_io.h"
-#include "data/huge_pages.h"
 #include "data/line_splitter.h"
+#include "data/text_buffer.h"
 #include "data/ucl_chunk_reader.h"
 
 namespace lexra {
@@ -92,12 +93,17 @@ LoadResult Ok() {
   return r;
 }
 
+// The first room the text of a block gets: four pieces. Beyond that the
+// text grows by doubling, as chunks actually decode.
+constexpr std::size_t kFirstTextRoom = 4 * kChunkBlockSize;
+
 // Decodes the block of `length` bytes at `offset` (4-byte text length T,
 // then chunks) into `lines`, splitting each piece as soon as it is decoded.
-// The text grows only as chunks actually decode, never past T, so a T or a
-// chunk length that claims gigabytes costs nothing until the data is there.
-// The first guess at the size is what this block could plausibly hold; a
-// block that compresses better than that makes the text grow once or twice.
+// Memory follows what has decoded, never what the block claims: the text
+// starts with room for a few pieces and doubles (capped at T) only when the
+// next piece needs the room, and the line index grows with the lines found.
+// A T or a block that claims gigabytes costs nothing until the data is
+// there; an honest T makes the last doubling stop at exactly T.
 LoadResult DecodeBlock(PackedSource& source, std::uint64_t offset, std::uint64_t length,
                        const char* blockName, TextLines& lines, const std::atomic<bool>* cancel) {
   const std::string name(blockName);
@@ -109,23 +115,18 @@ LoadResult DecodeBlock(PackedSource& source, std::uint64_t offset, std::uint64_t
   auto reader = source.Chunks(offset + 4, length - 4);
   if (!reader) return Fail(LoadOutcome::Unreadable, "unreadable: cannot read the chunks");
 
-  // Dictionary text rarely packs better than 1:16. +1 leaves room for the
-  // zero after a last line that has no line end.
-  const std::size_t plausible =
-      static_cast<std::size_t>(std::min<std::uint64_t>(total, 16 * length + kChunkBlockSize));
-  std::string text;
-  text.reserve(plausible + 1);
-  detail::AdviseHugePages(text.data(), text.capacity(), true);
-  LineSplitter splitter(plausible);
+  TextBuffer text;
+  LineSplitter splitter;
   std::size_t have = 0;
   while (have < total) {
     if (cancel && cancel->load(std::memory_order_relaxed)) return Fail(LoadOutcome::Cancelled, "cancelled");
     const std::size_t step = std::min<std::size_t>(kChunkBlockSize, total - have);
+    // +1 leaves room for the zero after a last line that has no line end.
     if (text.capacity() < have + step + 1) {
-      text.reserve(std::min<std::size_t>(std::max(2 * text.capacity(), have + step), total) + 1);
-      detail::AdviseHugePages(text.data(), text.capacity(), true);
+      const std::size_t room = std::max({2 * text.capacity(), have + step, kFirstTextRoom});
+      text.Reserve(std::min<std::size_t>(room, total) + 1, true);
     }
-    text.resize(have + step);
+    text.Resize(have + step);
     const long got = reader->read(text.data() + have, step);
     if (got < 0) {
       if (reader->ReadFailed()) return Fail(LoadOutcome::Unreadable, "unreadable: read failed");
@@ -143,8 +144,8 @@ LoadResult DecodeBlock(PackedSource& source, std::uint64_t offset, std::uint64_t
 }
 
 // Both blocks of a packed file, checked against each other.
-LoadResult DecodeSource(PackedSource& source, TextLines& headwords, TextLines& meanings,
-                        const std::atomic<bool>* cancel) {
+LoadResult DecodeBothBlocks(PackedSource& source, TextLines& headwords, TextLines& meanings,
+                            const std::atomic<bool>* cancel) {
   headwords = TextLines();
   meanings = TextLines();
   const std::uint64_t size = source.Size();
@@ -175,6 +176,19 @@ LoadResult DecodeSource(PackedSource& source, TextLines& headwords, TextLines& m
   headwords = std::move(words);
   meanings = std::move(meaningLines);
   return r;
+}
+
+// DecodeBothBlocks, with an allocation that fails turned into a result:
+// by the time it is caught the buffers of the load are freed again.
+LoadResult DecodeSource(PackedSource& source, TextLines& headwords, TextLines& meanings,
+                        const std::atomic<bool>* cancel) {
+  try {
+    return DecodeBothBlocks(source, headwords, meanings, cancel);
+  } catch (const std::bad_alloc&) {
+    headwords = TextLines();
+    meanings = TextLines();
+    return Fail(LoadOutcome::OutOfMemory, DescribeOutcome(LoadOutcome::OutOfMemory));
+  }
 }
 
 }  // namespace

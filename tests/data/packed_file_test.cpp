@@ -110,10 +110,10 @@ TEST(LineSplitter, TextInPiecesOfAnySize_SplitsAsAWhole) {
     const Lines expected = ToLines(TextLines::Split(whole));
     for (std::size_t piece = 1; piece <= whole.size(); ++piece) {
       SCOPED_TRACE("piece size " + std::to_string(piece));
-      LineSplitter splitter(whole.size());
-      std::string text;
+      LineSplitter splitter;
+      TextBuffer text;
       for (std::size_t at = 0; at < whole.size(); at += piece) {
-        text.append(whole, at, piece);
+        text.Append(std::string_view(whole).substr(at, piece));
         splitter.Feed(text);
       }
       const TextLines lines = splitter.Finish(std::move(text));

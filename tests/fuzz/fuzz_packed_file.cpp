@@ -29,6 +29,9 @@ void FuzzFile(std::span<const std::uint8_t> bytes) {
   lexra::TextLines meanings;
   const lexra::LoadResult r = lexra::DecodePackedBytes(bytes, headwords, meanings);
   if (r.outcome != lexra::LoadOutcome::Loaded) {
+    // Memory never runs out here: what an input can decode to fits the
+    // fuzzer's limit, and reserving for what it only claims is the fault
+    // the limit is there to catch.
     Check(r.outcome == lexra::LoadOutcome::Corrupt);
     Check(headwords.empty() && meanings.empty() && r.count == 0);
     return;
@@ -102,10 +105,10 @@ void FuzzSplit(std::span<const std::uint8_t> bytes) {
   const std::vector<std::string> expected = ReferenceSplit(whole);
   CheckLines(lexra::TextLines::Split(whole), expected);
 
-  lexra::LineSplitter splitter(whole.size());
-  std::string text;
+  lexra::LineSplitter splitter;
+  lexra::TextBuffer text;
   for (std::size_t at = 0; at < whole.size(); at += piece) {
-    text.append(whole, at, piece);
+    text.Append(std::string_view(whole).substr(at, piece));
     splitter.Feed(text);
   }
   CheckLines(splitter.Finish(std::move(text)), expected);

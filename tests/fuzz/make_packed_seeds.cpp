@@ -1,6 +1,7 @@
 // Writes the seed inputs of fuzz_packed_file into the directory given as
 // the only argument: packed files, chunk sequences and texts made by the
 // writer, each behind the mode byte the fuzzer expects.
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -46,6 +47,30 @@ int main(int argc, char** argv) {
         w + m + pack::Trailer(static_cast<std::uint32_t>(w.size()), static_cast<std::uint32_t>(m.size()), 0));
   }
   put(0, pack::BuildPackedFile("", "", 0.0, 1));
+  // Long texts from short inputs, which make the loader's buffers grow: a
+  // block claiming almost 4 GiB whose one chunk of 256 KiB of CRs (a line
+  // per byte) is followed by one that does not decode; and honest blocks of
+  // several full pieces, so the text and its line index grow a few times.
+  {
+    std::string w;
+    pack::PutU32(w, 0xFFFFFF00u);
+    w += pack::CompressChunk(std::string(pack::kMaxPieceSize, '\r'), 10);
+    pack::PutU32(w, 16);
+    w += std::string(16, '\xFF');
+    const std::string m = pack::CompressBlock("m\r\n", pack::kMaxPieceSize, 10);
+    put(0,
+        w + m + pack::Trailer(static_cast<std::uint32_t>(w.size()), static_cast<std::uint32_t>(m.size()), 0));
+  }
+  {
+    std::string words, meanings;
+    while (words.size() + 6 <= 6 * pack::kMaxPieceSize) {
+      words += "word\r\n";
+      meanings += "m\r\n";
+    }
+    put(0, pack::BuildPackedFile(words, meanings, 0, 10));
+    const std::string crs(6 * pack::kMaxPieceSize, '\r');
+    put(0, pack::BuildPackedFile(crs, crs, 0, 10));
+  }
 
   // Chunk sequences.
   put(1, pack::CompressChunk("hello\r\nworld\r\n", 10) + pack::CompressChunk(std::string(3000, 'a'), 1));

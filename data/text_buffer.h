@@ -1,0 +1,51 @@
+// `TextBuffer`: the growable byte buffer that holds the text of a TextLines.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace lexra {
+
+// A contiguous byte buffer like std::string, without its zero terminator,
+// that grows without copying its bytes where the system allows it: on
+// Linux a large buffer is a private mapping that grows with mremap, so a
+// text that doubles its capacity over and over as it decodes costs no more
+// than one allocation of the final size. Elsewhere it grows with realloc.
+//
+// Contract: Reserve throws std::bad_alloc when the memory is not there and
+// then leaves the buffer as it was. Resize never allocates: bytes it adds
+// are uninitialised until the caller writes them.
+class TextBuffer {
+ public:
+  TextBuffer() noexcept = default;
+  ~TextBuffer();
+  TextBuffer(TextBuffer&& other) noexcept;
+  TextBuffer& operator=(TextBuffer&& other) noexcept;
+  TextBuffer(const TextBuffer&) = delete;
+  TextBuffer& operator=(const TextBuffer&) = delete;
+
+  char* data() noexcept { return data_; }
+  const char* data() const noexcept { return data_; }
+  std::size_t size() const noexcept { return size_; }
+  std::size_t capacity() const noexcept { return capacity_; }
+
+  // Makes capacity() at least `bytes`, keeping the content. Asks the system
+  // for huge pages and maps the new room at once when `populate` is set
+  // (for room that will be filled).
+  void Reserve(std::size_t bytes, bool populate = false);
+  // Sets size() to `bytes` <= capacity().
+  void Resize(std::size_t bytes) noexcept { size_ = bytes; }
+  // Appends, growing geometrically.
+  void Append(std::string_view bytes);
+  void PushBack(char c) { Append(std::string_view(&c, 1)); }
+
+ private:
+  void Release() noexcept;
+
+  char* data_ = nullptr;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
+  bool mapped_ = false;  // data_ is an anonymous mapping of capacity_ bytes
+};
+
+}  // namespace lexra
