@@ -63,25 +63,127 @@ const char* UserWordFileName(UserWordKind kind) noexcept {
   return "Lexra_en.dat";
 }
 
+namespace {
+
+inline unsigned char FoldAZ(char c) noexcept {
+  const auto u = static_cast<unsigned char>(c);
+  return static_cast<unsigned>(u - 'A') < 26u ? static_cast<unsigned char>(u | 0x20) : u;
+}
+
+// FNV-1a over the A-Z-folded bytes: names that compare equal folded hash
+// alike.
+std::uint64_t FoldedHash(std::string_view name) noexcept {
+  std::uint64_t h = 14695981039346656037ull;
+  for (const char c : name) {
+    h ^= FoldAZ(c);
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
+// EqualFoldedAZ, inline for the index's inner loops.
+inline bool SameFolded(std::string_view a, std::string_view b) noexcept {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (FoldAZ(a[i]) != FoldAZ(b[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 UserWordList::UserWordList(std::string text) : text_(std::move(text)) {
   text_.resize(UpToNul(text_).size());
-  ForEachLine(text_, [&](std::size_t begin, std::size_t size) { lines_.push_back({begin, size}); });
+  ForEachLine(text_, [&](std::size_t begin, std::size_t size) {
+    const std::size_t eq = std::string_view(text_).substr(begin, size).find('=');
+    lines_.push_back({begin, size, eq == std::string_view::npos ? size : eq, kNone});
+  });
+}
+
+void UserWordList::BuildIndex() const noexcept {
+  indexed_ = true;
+  // A file too large for 32-bit slots (far beyond anything typed by hand)
+  // keeps no index and is answered by scanning.
+  if (lines_.empty() || lines_.size() >= 0xFFFFFFFFu) return;
+  std::size_t size = 16;
+  while (size < 2 * lines_.size()) size *= 2;
+  try {
+    slots_.assign(size, 0);
+  } catch (const std::bad_alloc&) {
+    slots_ = {};
+    return;
+  }
+  const std::size_t mask = size - 1;
+  // First pass: the first line of each folded name among the lines that
+  // hold "=" (only those can answer; an empty name never does), which also
+  // answers for every such line of that name.
+  bool lineWithoutEquals = false;
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    Line& line = lines_[i];
+    if (line.nameSize == line.size) lineWithoutEquals = true;
+    if (line.nameSize == line.size || line.nameSize == 0) continue;
+    const std::string_view name = NameAt(i);
+    for (std::size_t s = FoldedHash(name) & mask;; s = (s + 1) & mask) {
+      if (slots_[s] == 0) {
+        slots_[s] = static_cast<std::uint32_t>(i + 1);
+        line.answer = i;
+        break;
+      }
+      if (SameFolded(NameAt(slots_[s] - 1), name)) {  // an earlier line has it
+        line.answer = slots_[s] - 1;
+        break;
+      }
+    }
+  }
+  // Second pass: a line without "=" is answered by the first line with one
+  // of its name, which may come later.
+  if (!lineWithoutEquals) return;
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    Line& line = lines_[i];
+    if (line.nameSize == line.size && line.nameSize != 0) line.answer = FirstLineNamed(NameAt(i));
+  }
+}
+
+std::size_t UserWordList::FirstLineNamed(std::string_view name) const noexcept {
+  if (!indexed_) BuildIndex();
+  if (slots_.empty()) return kNone;
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t s = FoldedHash(name) & mask; slots_[s] != 0; s = (s + 1) & mask) {
+    const std::size_t line = slots_[s] - 1;
+    if (SameFolded(NameAt(line), name)) return line;
+  }
+  return kNone;
 }
 
 std::string_view UserWordList::LineAt(std::size_t i) const noexcept {
   return std::string_view(text_).substr(lines_[i].begin, lines_[i].size);
 }
 
+std::string_view UserWordList::NameAt(std::size_t i) const noexcept {
+  return std::string_view(text_).substr(lines_[i].begin, lines_[i].nameSize);
+}
+
+std::string_view UserWordList::ValueAt(std::size_t i) const noexcept {
+  return LineAt(i).substr(lines_[i].nameSize + 1);
+}
+
 std::size_t UserWordList::Count() const noexcept { return lines_.size(); }
 
 std::string_view UserWordList::NameOfLine(std::size_t i) const noexcept {
   if (i >= lines_.size()) return {};
-  const std::string_view line = LineAt(i);
-  return line.substr(0, line.find('='));
+  return NameAt(i);
 }
 
 std::string_view UserWordList::ValueOfName(std::string_view name) const noexcept {
   if (name.empty()) return {};
+  if (!indexed_) BuildIndex();
+  if (name.find('=') == std::string_view::npos && !slots_.empty()) {
+    // A name without "=" matches exactly the lines whose own name it is.
+    const std::size_t line = FirstLineNamed(name);
+    return line == kNone ? std::string_view() : ValueAt(line);
+  }
+  // A name with "=" in it (never one of NameOfLine's) can match a line
+  // across its first "=": such a name is looked for from the top.
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     const std::string_view line = LineAt(i);
     if (line.size() > name.size() && line[name.size()] == '=' &&
@@ -90,6 +192,14 @@ std::string_view UserWordList::ValueOfName(std::string_view name) const noexcept
     }
   }
   return {};
+}
+
+std::string_view UserWordList::ValueOfLine(std::size_t i) const noexcept {
+  if (i >= lines_.size()) return {};
+  if (!indexed_) BuildIndex();
+  if (slots_.empty()) return ValueOfName(NameAt(i));
+  const std::size_t answer = lines_[i].answer;
+  return answer == kNone ? std::string_view() : ValueAt(answer);
 }
 
 UserWordList LoadUserWordList(UserWordKind kind, const std::filesystem::path& dir) {

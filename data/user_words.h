@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -15,6 +16,12 @@ enum class UserWordKind { English, Indonesian, Phrase };
 const char* UserWordFileName(UserWordKind kind) noexcept;
 
 // The lines of one file, in file order, read whole for one search.
+//
+// The first ValueOfName or ValueOfLine builds, in one pass over the lines,
+// an index of the first line of each A-Z-folded name, so they answer in
+// constant time (on average) instead of scanning from the top: a lookup or
+// a phrase search over the whole file stays linear in its size. The index
+// is built inside const calls, so a list is used by one thread at a time.
 class UserWordList {
  public:
   UserWordList() = default;
@@ -29,18 +36,35 @@ class UserWordList {
   // Empty for an empty name; else the rest of the first line that starts
   // with name + "=" (A-Z folded), empty when no line does.
   std::string_view ValueOfName(std::string_view name) const noexcept;
+  // ValueOfName(NameOfLine(i)): the translation the first line of line i's
+  // name gives (empty beyond the last line).
+  std::string_view ValueOfLine(std::size_t i) const noexcept;
 
  private:
   struct Line {
     std::size_t begin;
     std::size_t size;
+    std::size_t nameSize;  // bytes before the first "=", or size without one
+    std::size_t answer;    // the line whose value ValueOfLine(i) gives, or kNone
   };
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
   std::string_view LineAt(std::size_t i) const noexcept;
+  std::string_view NameAt(std::size_t i) const noexcept;
+  std::string_view ValueAt(std::size_t i) const noexcept;
+  // The first line with "=" whose name equals `name` A-Z folded, or kNone.
+  std::size_t FirstLineNamed(std::string_view name) const noexcept;
+  // May fail to allocate: then the list keeps no index and scans instead.
+  void BuildIndex() const noexcept;
 
   // Offsets, not views, so that copies and moves of a short text (whose
   // bytes live inside the string object) stay valid.
   std::string text_;
-  std::vector<Line> lines_;
+  mutable std::vector<Line> lines_;  // `answer` is filled by BuildIndex
+  // Open addressing over the lines that hold "=", one slot per folded name
+  // (line index + 1; 0 is empty); a power of two in size.
+  mutable std::vector<std::uint32_t> slots_;
+  mutable bool indexed_ = false;
 };
 
 // All file functions resolve the file name against `dir`; the program

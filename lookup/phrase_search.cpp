@@ -46,7 +46,7 @@ bool PhraseSearch(std::string_view text, FoundLanguage foundLanguage, bool idEnS
       const std::string_view name = user.NameOfLine(i);
       if (WholeWordPos(text, name) != 0) {
         phraseList.Add(name);
-        phraseList.Add(user.ValueOfName(name));
+        phraseList.Add(user.ValueOfLine(i));
         found = true;
       }
     }
@@ -61,7 +61,7 @@ bool PhraseSearch(std::string_view text, FoundLanguage foundLanguage, bool idEnS
   } else {
     for (std::size_t i = 0; i < user.Count(); ++i) {
       const std::string_view name = user.NameOfLine(i);
-      const std::string_view value = user.ValueOfName(name);
+      const std::string_view value = user.ValueOfLine(i);
       if (WholeWordPos(text, value) != 0) {
         phraseList.Add(value);
         phraseList.Add(name);

@@ -62,9 +62,29 @@ bool WordLookup::FindFromEdit() {
 
 bool WordLookup::RunInflectionFallback() {
   // The fallback searches its candidates with SearchWord, which never
-  // touches lookupWord_, so the view of it stays valid throughout.
+  // touches lookupWord_, so the view of it stays valid throughout. They
+  // belong to the lookup that led here, so they share its phrase search.
+  struct FallbackScope {
+    bool& flag;
+    bool saved;
+    explicit FallbackScope(bool& f) : flag(f), saved(f) { flag = true; }
+    ~FallbackScope() { flag = saved; }
+  } scope(inFallback_);
   return InflectionFallback(
       lookupWord_, [this](std::string_view candidate) { return SearchWord(candidate); }, out_.StatusLabel);
+}
+
+bool WordLookup::SearchPhrases(const std::string& text, LookupDirection direction) {
+  const bool idEn = direction == LookupDirection::IdEn;
+  const std::int32_t phraseCount = sets_.PhraseSet.Count();
+  if (lastPhrases_ && lastPhrases_->text == text && lastPhrases_->language == foundLanguage_ &&
+      lastPhrases_->idEn == idEn && lastPhrases_->phraseCount == phraseCount) {
+    return lastPhrases_->found;
+  }
+  lastPhrases_.reset();
+  const bool found = PhraseSearch(text, foundLanguage_, idEn, sets_.PhraseSet, userDir_, out_.PhraseList);
+  lastPhrases_ = PhraseQuery{text, foundLanguage_, idEn, phraseCount, found};
+  return found;
 }
 
 void WordLookup::AddShown(std::string_view word, std::string_view meaning) {
@@ -92,9 +112,9 @@ void WordLookup::SearchPass(std::string_view word, const DictionarySet& set, Use
     if (name == word) {
       found = true;
       foundLanguage_ = language;
-      AddShown(name, user.ValueOfName(name));
+      AddShown(name, user.ValueOfLine(i));
     } else if (related < maxRelated) {
-      AddRelated(name, user.ValueOfName(name));
+      AddRelated(name, user.ValueOfLine(i));
       ++related;
     }
   }
@@ -145,6 +165,7 @@ bool WordLookup::SearchWord(std::string_view word) {
   shownMeanings_.clear();
   relatedWords_.clear();
   relatedMeanings_.clear();
+  if (!inFallback_) lastPhrases_.reset();  // a new lookup
 
   if (TrimView(word).empty()) return false;
 
@@ -180,9 +201,7 @@ bool WordLookup::SearchWord(std::string_view word) {
       found ? (foundLanguage_ == FoundLanguage::Indonesian ? " Indonesian word" : " English word") : " ";
   const Settings& settings = inputs_.CurrentSettings();
   if (TrimView(word).size() >= 2 && inputs_.PhraseButtonDown() && !settings.CompactMode) {
-    const std::string phraseText = Trim(inputs_.WordEditText());
-    if (PhraseSearch(phraseText, foundLanguage_, direction == LookupDirection::IdEn, sets_.PhraseSet,
-                     userDir_, out_.PhraseList)) {
+    if (SearchPhrases(Trim(inputs_.WordEditText()), direction)) {
       status += " (" + std::to_string(out_.PhraseList.Count() / 2) + " Phrase)";
     }
   }
@@ -205,6 +224,7 @@ void WordLookup::RelatedListSelected(std::size_t row) {
 bool WordLookup::RelatedListDoubleClicked(std::optional<std::size_t> row) {
   std::string text;
   if (row && *row < relatedWords_.size()) text = relatedWords_[*row];
+  lastPhrases_.reset();  // PhraseList gets other rows
   return PhraseSearch(text, foundLanguage_, inputs_.Direction() == LookupDirection::IdEn, sets_.PhraseSet,
                       userDir_, out_.PhraseList);
 }

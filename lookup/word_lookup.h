@@ -89,6 +89,7 @@ class WordLookup {
   void AddShown(std::string_view word, std::string_view meaning);
   void AddRelated(std::string_view word, std::string_view meaning);
   void ShowMeaning(RichTextView& view, std::string_view headword, std::string_view meaning);
+  bool SearchPhrases(const std::string& text, LookupDirection direction);
 
   const DictionarySets& sets_;
   const LookupInputs& inputs_;
@@ -101,6 +102,20 @@ class WordLookup {
   std::vector<std::string> relatedMeanings_;
   lexra::FoundLanguage foundLanguage_ = lexra::FoundLanguage::English;
   std::string lookupWord_;
+
+  // The phrase search last run within the current lookup, with its result.
+  // The inflection fallback's searches ask for the same phrases again for
+  // every base form (the text of WordEdit does not change); PhraseList
+  // still holds those rows, so the search is not repeated.
+  struct PhraseQuery {
+    std::string text;
+    lexra::FoundLanguage language;
+    bool idEn;
+    std::int32_t phraseCount;  // the PhraseSet entries it saw
+    bool found;
+  };
+  std::optional<PhraseQuery> lastPhrases_;
+  bool inFallback_ = false;  // SearchWord runs for the fallback: same lookup
 };
 
 }  // namespace lexra

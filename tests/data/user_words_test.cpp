@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "data/charset.h"
 #include "support/scratch_dir.h"
 
 namespace lexra {
@@ -91,6 +93,46 @@ TEST(UserWordListTest, ValueOfName_FirstMatchingLineFoldedAZ) {
   };
   for (const ValueCase& c : cases) {
     EXPECT_EQ(UserWordList(c.text).ValueOfName(c.name), c.value) << c.text << " / " << c.name;
+  }
+}
+
+TEST(UserWordListTest, ValueOfNameAndValueOfLine_AgreeWithAScanFromTheTop) {
+  // Random files over a small alphabet, so names recur in both cases and
+  // lines with no "=", several "=", empty names and lone LFs all occur.
+  std::mt19937 random(7);
+  const std::string alphabet = "aAbB==\n\r ";
+  for (int round = 0; round < 300; ++round) {
+    std::string text;
+    const int length = static_cast<int>(random() % 200);
+    for (int k = 0; k < length; ++k) text.push_back(alphabet[random() % alphabet.size()]);
+    const UserWordList list(text);
+    // The lines as the reader splits them, and the reference answer.
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < text.size();) {
+      const std::size_t cr = text.find('\r', at);
+      lines.push_back(text.substr(at, cr == std::string::npos ? std::string::npos : cr - at));
+      if (cr == std::string::npos) break;
+      at = cr + 1;
+      if (at < text.size() && text[at] == '\n') ++at;
+    }
+    ASSERT_EQ(list.Count(), lines.size()) << text;
+    const auto reference = [&](std::string_view name) -> std::string_view {
+      if (name.empty()) return {};
+      for (const std::string& line : lines) {
+        if (line.size() > name.size() && line[name.size()] == '=' &&
+            EqualFoldedAZ(std::string_view(line).substr(0, name.size()), name)) {
+          return std::string_view(line).substr(name.size() + 1);
+        }
+      }
+      return {};
+    };
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const std::string_view name = list.NameOfLine(i);
+      EXPECT_EQ(list.ValueOfName(name), reference(name)) << text << " / line " << i;
+      EXPECT_EQ(list.ValueOfLine(i), reference(name)) << text << " / line " << i;
+      const std::string upper = "A" + std::string(name) + "=a";
+      EXPECT_EQ(list.ValueOfName(upper), reference(upper)) << text << " / " << upper;
+    }
   }
 }
 

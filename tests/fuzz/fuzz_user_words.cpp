@@ -67,10 +67,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view name = list.NameOfLine(i);
     Require(name == std::string_view(lines[i]).substr(0, lines[i].find('=')));
     Require(list.ValueOfName(name) == ReferenceValue(lines, name));
+    Require(list.ValueOfLine(i) == ReferenceValue(lines, name));
     // A name in other letter case (A-Z only) finds the same line.
     const std::string lower = lexra::LowerAZ(name);
     Require(list.ValueOfName(lower) == ReferenceValue(lines, lower));
+    // So does a name that reaches across the line's first "=".
+    const std::string_view across = std::string_view(lines[i]).substr(0, lines[i].rfind('='));
+    Require(list.ValueOfName(across) == ReferenceValue(lines, across));
   }
+  Require(list.ValueOfLine(lines.size()).empty());
   Require(list.NameOfLine(lines.size()).empty());
 
   // The check reports the first non-blank line without "=", counted among non-blank lines.

@@ -332,6 +332,59 @@ TEST_F(WordLookupTest, FindFromEdit_FruitlessFallbackLeavesTheLastCandidatesResu
   EXPECT_EQ(status_.Text(), " not found");
 }
 
+// A phrase list that counts how often it was refilled (every phrase search
+// clears it first).
+class CountingListView final : public ListView {
+ public:
+  void Clear() override {
+    ++clears;
+    rows.clear();
+  }
+  void Add(std::string_view row) override { rows.emplace_back(row); }
+  std::size_t Count() const override { return rows.size(); }
+  std::string Row(std::size_t i) const override { return rows.at(i); }
+  int clears = 0;
+  Rows rows;
+};
+
+TEST_F(WordLookupTest, FindFromEdit_FallbackWithPhrases_SearchesThePhrasesOncePerLookup) {
+  CountingListView phrases;
+  WordLookup lookup(sets_, inputs_,
+                    LookupOutputs{wordList_, translation_, relatedList_, relatedView_, phrases, status_}, dir_);
+  PublishSet(sets_.EnglishSet, {{"run", "kkt lari"}});
+  PublishSet(sets_.PhraseSet, {{"lari pagi", "running in the morning"}, {"x", "no running"}});
+  WriteUser(UserWordKind::Phrase, "sedang lari=running now\r\n");
+  inputs_.phraseButtonDown = true;
+  inputs_.direction = LookupDirection::EnId;
+
+  inputs_.wordEditText = "running";
+  EXPECT_TRUE(lookup.FindFromEdit());  // "running" not found, "run" is
+  EXPECT_EQ(phrases.clears, 1);
+  EXPECT_EQ(phrases.rows, (Rows{"running now", "sedang lari", "running in the morning", "lari pagi",
+                                "no running", "x"}));
+  EXPECT_EQ(status_.Text(), " English word (3 Phrase)");
+
+  // "stoppings" tries "stop", "stoppe", "stopp", "stopping" and more, none
+  // found: every candidate's search wants the phrases of the same text.
+  inputs_.wordEditText = "stoppings";
+  EXPECT_FALSE(lookup.FindFromEdit());
+  EXPECT_EQ(phrases.clears, 2);
+  EXPECT_TRUE(phrases.rows.empty());
+  EXPECT_EQ(status_.Text(), " not found");
+
+  // A new lookup of the same text searches again: the files may have changed.
+  WriteUser(UserWordKind::Phrase, "stoppings lagi=stoppings\r\n");
+  EXPECT_FALSE(lookup.FindFromEdit());
+  EXPECT_EQ(phrases.clears, 3);
+  EXPECT_EQ(phrases.rows, (Rows{"stoppings", "stoppings lagi"}));
+
+  // A double-click on RelatedList refills the list: the next search runs.
+  lookup.RelatedListDoubleClicked(std::nullopt);
+  EXPECT_EQ(phrases.clears, 4);
+  EXPECT_FALSE(lookup.SearchWord("stoppings"));
+  EXPECT_EQ(phrases.clears, 5);
+}
+
 TEST(ScanLinesContaining, ReportsEachLineOnceAndStopsAtCount) {
   const TextLines lines = TextLines::FromLines({"aa", "a", "xaxa", "", "ba", "a"});
   std::vector<std::pair<std::size_t, bool>> hits;
