@@ -1,27 +1,50 @@
 #include "data/atomic_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <mutex>
 #include <random>
+#include <set>
 #include <string>
 #include <system_error>
 
 namespace lexra {
 namespace {
 
+// Temporary files are named "." + the target's name + ".tmp-" + the
+// writer's process id + "-" + a counter + "-" + a random number.
+std::string TempPrefix(const std::filesystem::path& target) {
+  std::string prefix = ".";
+  prefix += target.filename().string();
+  prefix += ".tmp-";
+  return prefix;
+}
+
+// The temporary files this process is writing right now: a leftover with
+// this process's id that is not among them was left by an earlier process
+// that had the same id.
+std::mutex& InFlightMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+std::set<std::string>& InFlight() {
+  static std::set<std::string> names;
+  return names;
+}
+
 // A name no other writer picks: the target's name, the process id, a
 // counter and a random number. O_EXCL makes a clash fail instead of sharing.
 std::string TempName(const std::filesystem::path& target) {
   static std::atomic<std::uint64_t> counter{0};
   thread_local std::mt19937_64 random{std::random_device{}()};
-  std::string name = ".";
-  name += target.filename().string();
-  name += ".tmp-";
+  std::string name = TempPrefix(target);
   name += std::to_string(::getpid());
   name += '-';
   name += std::to_string(counter.fetch_add(1));
@@ -54,6 +77,46 @@ void SyncDirectory(const std::filesystem::path& dir) {
   ::close(fd);
 }
 
+// Whether the process that wrote a temporary file is gone: no process
+// has its id (one that another user runs still counts as running).
+bool WriterIsGone(const std::string& name, std::size_t prefixSize) {
+  std::size_t at = prefixSize;
+  long long pid = 0;
+  for (; at < name.size() && name[at] >= '0' && name[at] <= '9' && pid < (1LL << 31); ++at) {
+    pid = pid * 10 + (name[at] - '0');
+  }
+  if (at == prefixSize || at >= name.size() || name[at] != '-' || pid <= 0 || pid >= (1LL << 31)) {
+    return false;  // not a name this writer makes
+  }
+  if (pid == ::getpid()) {
+    std::lock_guard<std::mutex> lock(InFlightMutex());
+    return InFlight().count(name) == 0;
+  }
+  return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+// Removes the temporary files that earlier saves of `target` left behind
+// when they were interrupted (killed, or the machine went down), so they
+// never pile up. Only files whose writer is gone are touched, and only
+// while no one holds the lock a writer keeps on its file, so two programs
+// saving at once never delete each other's files.
+void RemoveLeftovers(const std::filesystem::path& dir, const std::filesystem::path& target) {
+  namespace fs = std::filesystem;
+  const std::string prefix = TempPrefix(target);
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.compare(0, prefix.size(), prefix) != 0) continue;
+    std::error_code typeError;
+    if (!it->is_regular_file(typeError) || it->is_symlink(typeError)) continue;
+    if (!WriterIsGone(name, prefix.size())) continue;
+    const int fd = ::open(it->path().c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) continue;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(it->path().c_str());
+    ::close(fd);
+  }
+}
+
 }  // namespace
 
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
@@ -74,15 +137,35 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
 
   fs::path dir = target.parent_path();
   if (dir.empty()) dir = ".";
+  RemoveLeftovers(dir, target);
 
+  // The temporary file is known in this process from before it exists
+  // until it is renamed or removed, and locked while it is written, so no
+  // concurrent save takes it for a leftover.
+  struct InFlightName {
+    std::string name;
+    ~InFlightName() {
+      if (name.empty()) return;
+      std::lock_guard<std::mutex> lock(InFlightMutex());
+      InFlight().erase(name);
+    }
+  } inFlight;
   fs::path temp;
   int fd = -1;
   for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-    temp = dir / TempName(target);
+    const std::string name = TempName(target);
+    {
+      std::lock_guard<std::mutex> lock(InFlightMutex());
+      if (!inFlight.name.empty()) InFlight().erase(inFlight.name);
+      InFlight().insert(name);
+      inFlight.name = name;
+    }
+    temp = dir / name;
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) return false;
   }
   if (fd < 0) return false;
+  ::flock(fd, LOCK_EX | LOCK_NB);  // held until the file is closed
 
   bool ok = true;
   if (fs::exists(status)) {

@@ -11,6 +11,14 @@ namespace lexra {
 // content is in place; on any failure returns false, removes the temporary
 // file and leaves `path` as it was. An existing file that this process may
 // not write (a read-only file) is refused like any other failure.
+//
+// The temporary file is named "." + the file's name + ".tmp-" + the
+// writer's process id + "-..."; a save that is killed leaves it behind.
+// Each save first removes such leftovers of the same file whose writer is
+// no longer running (its process id is gone, or is this process's own and
+// the file is not one this process is writing) and which no writer holds
+// locked, so they never pile up and two programs saving at once never
+// delete each other's files. Leftovers of other files are left alone.
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
 }  // namespace lexra
