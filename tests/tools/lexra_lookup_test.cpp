@@ -13,8 +13,8 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -447,7 +447,8 @@ TEST_F(LexraLookupCliTest, Batch_AnswersEqualSingleRunsForEveryOptionSet) {
 }
 
 TEST_F(LexraLookupCliTest, Batch_JsonLinesCarryTheQueryFirst) {
-  EXPECT_EQ(RunBatch({"--json"}, "cat\nqqq\n\xEF\xBB\xBF" "bank\n"), 1) << err_;
+  const std::string bom = "\xEF\xBB\xBF";
+  EXPECT_EQ(RunBatch({"--json"}, "cat\nqqq\n" + bom + "bank\n"), 1) << err_;
   std::istringstream lines(out_);
   std::vector<Json> answers;
   for (std::string line; std::getline(lines, line);) answers.push_back(JsonReader(line).Document());
@@ -459,11 +460,11 @@ TEST_F(LexraLookupCliTest, Batch_JsonLinesCarryTheQueryFirst) {
   EXPECT_EQ(answers[1]["query"].string, "qqq");
   EXPECT_EQ(answers[1]["status"].string, " not found");
   // A byte-order mark only counts at the very start of the input.
-  EXPECT_EQ(answers[2]["query"].string, "\xEF\xBB\xBF" "bank");
+  EXPECT_EQ(answers[2]["query"].string, bom + "bank");
   EXPECT_EQ(answers[2]["status"].string, " not found");
   EXPECT_NE(err_.find("line 3: "), std::string::npos) << err_;
 
-  EXPECT_EQ(RunBatch({"--json"}, "\xEF\xBB\xBF" "bank\r\n"), 0) << err_;
+  EXPECT_EQ(RunBatch({"--json"}, bom + "bank\r\n"), 0) << err_;
   EXPECT_EQ(JsonReader(out_).Document()["query"].string, "bank");
 }
 
@@ -482,8 +483,8 @@ TEST_F(LexraLookupCliTest, Batch_ExitStatusAndWhenStandardInputIsRead) {
       {{"--stdin"}, false, "caf\xE9\ncat\n", 1, 2},
       {{"--stdin"}, false, "", 0, 0},
       {{"--stdin"}, false, "\n \r\n\t\n", 0, 0},
-      {{}, false, "cat\n", 0, 1},    // no word, input not a terminal: batch
-      {{}, true, "cat\n", 2, 0},     // no word, input a terminal: missing word
+      {{}, false, "cat\n", 0, 1},       // no word, input not a terminal: batch
+      {{}, true, "cat\n", 2, 0},        // no word, input a terminal: missing word
       {{"dog"}, false, "cat\n", 1, 1},  // a word given: the input is not read
       {{"--stdin", "cat"}, false, "cat\n", 2, 0},
       {{"--stdin", "--after", "x"}, false, "cat\n", 2, 0},
@@ -512,10 +513,11 @@ TEST_F(LexraLookupCliTest, Batch_ExitStatusAndWhenStandardInputIsRead) {
 
 TEST_F(LexraLookupCliTest, NotConvertibleWord_IsAnsweredNotFoundWithAMessage) {
   // "c" + a snowman + "at" would otherwise be cleaned to "cat" and found.
-  EXPECT_EQ(Run({"c\xE2\x98\x83" "at"}), 1);
+  const std::string snowman = "\xE2\x98\x83";
+  EXPECT_EQ(Run({"c" + snowman + "at"}), 1);
   EXPECT_NE(out_.find("Status: not found"), std::string::npos) << out_;
   EXPECT_NE(err_.find("Windows-1252"), std::string::npos) << err_;
-  EXPECT_EQ(RunBatch({}, "c\xE2\x98\x83" "at\ncat\n"), 1);
+  EXPECT_EQ(RunBatch({}, "c" + snowman + "at\ncat\n"), 1);
   EXPECT_NE(err_.find("line 1: "), std::string::npos) << err_;
   EXPECT_NE(out_.find("\n\nStatus: English word\n"), std::string::npos) << out_;
   // A '?' of the word's own is no conversion failure.
@@ -557,11 +559,14 @@ TEST_F(LexraLookupCliTest, OnlyTheFilesTheLookupCanReachAreRead) {
         Run(args);
       }
       EXPECT_EQ(err_.find("DataEn.dat") != std::string::npos, c.read.find('E') != std::string::npos)
-          << context << "\n" << err_;
+          << context << "\n"
+          << err_;
       EXPECT_EQ(err_.find("DataId.dat") != std::string::npos, c.read.find('I') != std::string::npos)
-          << context << "\n" << err_;
+          << context << "\n"
+          << err_;
       EXPECT_EQ(err_.find("DataPr.dat") != std::string::npos, c.read.find('P') != std::string::npos)
-          << context << "\n" << err_;
+          << context << "\n"
+          << err_;
     }
   }
 }
@@ -641,8 +646,8 @@ class LookupProcess {
         pending_.erase(0, end + 1);
         return line;
       }
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
-                                                                              std::chrono::steady_clock::now());
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
       if (left.count() <= 0) return std::nullopt;
       pollfd p{fromChild_, POLLIN, 0};
       if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;

@@ -166,7 +166,11 @@ std::string WellFormedUtf8(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size()) {
     const auto b0 = static_cast<unsigned char>(text[i]);
-    std::size_t len = b0 < 0x80 ? 1 : b0 >= 0xC2 && b0 <= 0xDF ? 2 : b0 >= 0xE0 && b0 <= 0xEF ? 3 : b0 >= 0xF0 && b0 <= 0xF4 ? 4 : 0;
+    std::size_t len = b0 < 0x80                  ? 1
+                      : b0 >= 0xC2 && b0 <= 0xDF ? 2
+                      : b0 >= 0xE0 && b0 <= 0xEF ? 3
+                      : b0 >= 0xF0 && b0 <= 0xF4 ? 4
+                                                 : 0;
     bool ok = len != 0 && i + len <= text.size();
     for (std::size_t k = 1; ok && k < len; ++k) ok = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
     if (ok && len >= 3) {
@@ -292,9 +296,8 @@ std::vector<LoadResult> LoadFiles(DictionarySets& sets, const std::vector<const 
   if (parallel && std::thread::hardware_concurrency() >= 2) {
     for (std::size_t i = 1; i < names.size(); ++i) {
       try {
-        threads.emplace_back([&sets, &results, &names, &dir, i] {
-          results[i] = LoadPackedDataFile(sets, names[i], dir);
-        });
+        threads.emplace_back(
+            [&sets, &results, &names, &dir, i] { results[i] = LoadPackedDataFile(sets, names[i], dir); });
         onThread[i] = true;
       } catch (const std::system_error&) {
       }
@@ -330,7 +333,8 @@ bool Answer(const DictionarySets& sets, MemoryLookupInputs& inputs, const std::f
   return found;
 }
 
-constexpr const char* kNotConvertible = "not UTF-8, or holds a character Windows-1252 lacks; answered as not found";
+constexpr const char* kNotConvertible =
+    "not UTF-8, or holds a character Windows-1252 lacks; answered as not found";
 
 // Batch mode: answers each line of `in` in order. Returns the exit status.
 int AnswerLines(const DictionarySets& sets, MemoryLookupInputs& inputs, const std::filesystem::path& dir,
