@@ -3,7 +3,9 @@
 # dict-freedict-eng-ind, packed by lexra-pack), every case side by side in
 # the same rounds so that a busy machine slows them alike:
 #   - 1,000 words in batch mode (text and JSON) against one single-word run;
-#   - a batch with no query (the load alone), for the cost of a word;
+#   - a batch with no query (the load alone, the files at once), for the
+#     cost of a word, beside a single run of a blank word (the load alone,
+#     one file after the other);
 #   - the single-word run in each direction against the same run loading all
 #     three data files (--load-all, what every run loaded before).
 # Prints the median and the fastest round of each case, in milliseconds.
@@ -83,6 +85,7 @@ for ((round = 0; round < ROUNDS; round++)); do
   time_single single_auto walked
   time_batch batch_json words.txt --stdin --json
   time_batch batch_load_only empty.txt --stdin
+  time_single single_load_only ""
   time_single single_en_id --direction en-id walked
   time_single single_en_id_all --direction en-id --load-all walked
   time_single single_id_en --direction id-en makan
@@ -102,6 +105,7 @@ row() { printf '%-50s %9.2f %8.2f %9.2f %8.2f\n' "$1" "$(median "${wall[$2]}")" 
 row "batch, 1,000 words, text (--stdin)" batch_text
 row "batch, 1,000 words, JSON (--stdin --json)" batch_json
 row "batch, no word: the load alone (files at once)" batch_load_only
+row "single blank word: the load alone (one by one)" single_load_only
 row "single word, automatic (walked)" single_auto
 row "single word, automatic, all files loaded" single_auto_all
 row "single word, en-id (walked)" single_en_id
