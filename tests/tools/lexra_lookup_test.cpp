@@ -1,14 +1,26 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "data/packed_file.h"
 #include "data/user_words.h"
 #include "support/scratch_dir.h"
 #include "tools/lookup/lookup_cli.h"
@@ -174,6 +186,15 @@ class LexraLookupCliTest : public lexra::testing::ScratchDirTest {
     err_ = err.str();
     return code;
   }
+  // Runs with `input` as standard input, not a terminal.
+  int RunBatch(const std::vector<std::string>& args, const std::string& input) {
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    const int code = RunLookupCli(args, in, false, out, err, dir_);
+    out_ = out.str();
+    err_ = err.str();
+    return code;
+  }
   Json RunJson(std::vector<std::string> args, int expectedCode = 0) {
     args.insert(args.begin(), "--json");
     EXPECT_EQ(Run(args), expectedCode) << err_;
@@ -325,6 +346,395 @@ TEST_F(LexraLookupCliTest, TextOutput_ListsEverySection) {
             "Phrases:\n"
             "  river bank = tepi sungai\n"
             "  central bank = bank sentral\n");
+}
+
+// ---- Batch mode -------------------------------------------------------------
+
+// One line of a batch and how its answer echoes it in "query".
+struct BatchLine {
+  std::string line;
+  std::string query;  // the JSON string's content; empty for a blank line
+};
+
+// Found words, the inflection fallback, a miss, phrases, Indonesian words,
+// Latin-1 letters in UTF-8, a byte that is not UTF-8, a character
+// Windows-1252 lacks, a line that looks like an option, blank lines.
+const std::vector<BatchLine> kBatchLines = {
+    {"cat", "cat"},
+    {"cats", "cats"},
+    {"dog", "dog"},
+    {"", ""},
+    {"bank", "bank"},
+    {"b", "b"},  // too short for the phrase search
+    {"tepi sungai", "tepi sungai"},
+    {"rumah", "rumah"},
+    {"sungai", "sungai"},  // a miss right after an Indonesian word
+    {"caf\xC3\xA9", "caf\xC3\xA9"},
+    {"   ", ""},
+    {"CAT", "CAT"},
+    {"  cat  ", "  cat  "},
+    {"cat2!", "cat2!"},
+    {"--cat", "--cat"},
+    {"caf\xE9", "caf\xEF\xBF\xBD"},
+    {"x\xE2\x98\x83", "x\xE2\x98\x83"},
+};
+
+TEST_F(LexraLookupCliTest, Batch_AnswersEqualSingleRunsForEveryOptionSet) {
+  WriteFile(dir_ / UserWordFileName(UserWordKind::English), "cat=kucing saya\r\ndogma=dogma\r\n");
+  WriteFile(dir_ / UserWordFileName(UserWordKind::Indonesian), "kucing=cat\r\n");
+  WriteFile(dir_ / UserWordFileName(UserWordKind::Phrase), "kucing saya=my cat\r\n");
+  struct OptionSet {
+    std::string ini;  // "Lexra.ini", none when empty
+    std::vector<std::string> args;
+  };
+  const std::vector<OptionSet> optionSets = {
+      {"", {}},
+      {"", {"--direction", "en-id"}},
+      {"", {"--direction", "id-en"}},
+      {"", {"--phrases"}},
+      {"", {"--phrases", "--direction", "id-en"}},
+      {"", {"--compact", "--phrases"}},
+      {"", {"--before", "1", "--after", "2", "--max-contain", "1"}},
+      {"", {"--no-clean"}},
+      {"[General]\r\nLanguage=3\r\nShowPhrase=1\r\nWordsAfter=1\r\n", {}},
+      {"[General]\r\nLanguage=2\r\nShowPhrase=1\r\nAutoRemAlpha=0\r\n", {"--direction", "auto"}},
+  };
+  for (const OptionSet& set : optionSets) {
+    fs::remove(dir_ / "Lexra.ini");
+    if (!set.ini.empty()) WriteFile(dir_ / "Lexra.ini", set.ini);
+    for (const bool json : {false, true}) {
+      std::vector<std::string> args = set.args;
+      if (json) args.push_back("--json");
+      std::string context;
+      for (const auto& a : args) context += "[" + a + "]";
+      context += " ini: " + set.ini;
+
+      // What single runs print, one after the other.
+      std::string expected;
+      bool allFound = true;
+      for (const BatchLine& b : kBatchLines) {
+        if (b.query.empty()) continue;  // blank lines are skipped
+        std::vector<std::string> single = args;
+        single.push_back("--");
+        single.push_back(b.line);
+        if (Run(single) != 0) allFound = false;
+        if (json) {
+          ASSERT_EQ(out_.front(), '{');
+          expected += "{\"query\":\"" + b.query + "\"," + out_.substr(1);
+        } else {
+          expected += out_ + "\n";
+        }
+      }
+
+      for (const char* end : {"\n", "\r\n"}) {
+        std::string input;
+        for (const BatchLine& b : kBatchLines) input += b.line + end;
+        if (std::string(end) == "\r\n") input.resize(input.size() - 2);  // the last line without an end
+        SCOPED_TRACE(context + (end[0] == '\r' ? " (CR LF)" : " (LF)"));
+        EXPECT_EQ(RunBatch(args, input), allFound ? 0 : 1) << err_;
+        EXPECT_EQ(out_, expected);
+        // The line that is not UTF-8 and the one with a snowman are reported by number.
+        EXPECT_NE(err_.find("line 16: "), std::string::npos) << err_;
+        EXPECT_NE(err_.find("line 17: "), std::string::npos) << err_;
+        // Loading only the files the lookups reach changes no answer.
+        std::vector<std::string> all = args;
+        all.push_back("--load-all");
+        RunBatch(all, input);
+        EXPECT_EQ(out_, expected);
+      }
+    }
+  }
+}
+
+TEST_F(LexraLookupCliTest, Batch_JsonLinesCarryTheQueryFirst) {
+  const std::string bom = "\xEF\xBB\xBF";
+  EXPECT_EQ(RunBatch({"--json"}, "cat\nqqq\n" + bom + "bank\n"), 1) << err_;
+  std::istringstream lines(out_);
+  std::vector<Json> answers;
+  for (std::string line; std::getline(lines, line);) answers.push_back(JsonReader(line).Document());
+  ASSERT_EQ(answers.size(), 3u) << out_;
+  EXPECT_EQ(answers[0].Keys(),
+            (std::vector<std::string>{"query", "status", "foundLanguage", "wordList", "translation",
+                                      "translationMarks", "related", "relatedView", "phrases"}));
+  EXPECT_EQ(answers[0]["query"].string, "cat");
+  EXPECT_EQ(answers[1]["query"].string, "qqq");
+  EXPECT_EQ(answers[1]["status"].string, " not found");
+  // A byte-order mark only counts at the very start of the input.
+  EXPECT_EQ(answers[2]["query"].string, bom + "bank");
+  EXPECT_EQ(answers[2]["status"].string, " not found");
+  EXPECT_NE(err_.find("line 3: "), std::string::npos) << err_;
+
+  EXPECT_EQ(RunBatch({"--json"}, bom + "bank\r\n"), 0) << err_;
+  EXPECT_EQ(JsonReader(out_).Document()["query"].string, "bank");
+}
+
+TEST_F(LexraLookupCliTest, Batch_ExitStatusAndWhenStandardInputIsRead) {
+  struct Case {
+    std::vector<std::string> args;
+    bool terminal;
+    std::string input;
+    int code;
+    std::size_t answers;  // JSON lines printed
+  };
+  const std::vector<Case> cases = {
+      {{"--stdin"}, false, "cat\nbank\n", 0, 2},
+      {{"--stdin"}, true, "cat\nbank\n", 0, 2},  // --stdin reads a terminal too
+      {{"--stdin"}, false, "cat\ndog\nbank\n", 1, 3},
+      {{"--stdin"}, false, "caf\xE9\ncat\n", 1, 2},
+      {{"--stdin"}, false, "", 0, 0},
+      {{"--stdin"}, false, "\n \r\n\t\n", 0, 0},
+      {{}, false, "cat\n", 0, 1},       // no word, input not a terminal: batch
+      {{}, true, "cat\n", 2, 0},        // no word, input a terminal: missing word
+      {{"dog"}, false, "cat\n", 1, 1},  // a word given: the input is not read
+      {{"--stdin", "cat"}, false, "cat\n", 2, 0},
+      {{"--stdin", "--after", "x"}, false, "cat\n", 2, 0},
+      {{"--line-buffered"}, false, "cat\n", 0, 1},
+      {{"--help"}, false, "cat\n", 0, 0},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.push_back("--json");
+    std::string context;
+    for (const auto& a : args) context += "[" + a + "]";
+    std::istringstream in(c.input);
+    std::ostringstream out, err;
+    EXPECT_EQ(RunLookupCli(args, in, c.terminal, out, err, dir_), c.code) << context << "\n" << err.str();
+    const std::string text = out.str();
+    if (c.args == std::vector<std::string>{"--help"}) {
+      EXPECT_NE(text.find("usage:"), std::string::npos);
+      continue;
+    }
+    EXPECT_EQ(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')), c.answers) << context;
+    if (c.code == 2) {
+      EXPECT_NE(err.str().find("usage:"), std::string::npos) << context;
+    }
+  }
+}
+
+TEST_F(LexraLookupCliTest, NotConvertibleWord_IsAnsweredNotFoundWithAMessage) {
+  // "c" + a snowman + "at" would otherwise be cleaned to "cat" and found.
+  const std::string snowman = "\xE2\x98\x83";
+  EXPECT_EQ(Run({"c" + snowman + "at"}), 1);
+  EXPECT_NE(out_.find("Status: not found"), std::string::npos) << out_;
+  EXPECT_NE(err_.find("Windows-1252"), std::string::npos) << err_;
+  EXPECT_EQ(RunBatch({}, "c" + snowman + "at\ncat\n"), 1);
+  EXPECT_NE(err_.find("line 1: "), std::string::npos) << err_;
+  EXPECT_NE(out_.find("\n\nStatus: English word\n"), std::string::npos) << out_;
+  // A '?' of the word's own is no conversion failure.
+  EXPECT_EQ(Run({"cat?"}), 0) << err_;
+  EXPECT_EQ(err_, "");
+}
+
+// Which files a lookup loads, seen through the complaints about broken ones.
+TEST_F(LexraLookupCliTest, OnlyTheFilesTheLookupCanReachAreRead) {
+  for (const char* name : kPackedFileNames) WriteFile(dir_ / name, "not a packed file");
+  struct Case {
+    std::string ini;
+    std::vector<std::string> args;
+    std::string read;  // E, I, P: the files reported
+  };
+  const std::vector<Case> cases = {
+      {"", {}, "EI"},
+      {"", {"--direction", "en-id"}, "E"},
+      {"", {"--direction", "id-en"}, "I"},
+      {"", {"--phrases"}, "EIP"},
+      {"", {"--phrases", "--direction", "en-id"}, "EP"},
+      {"", {"--phrases", "--compact"}, "EI"},  // compact mode has no phrase search
+      {"", {"--load-all", "--direction", "id-en"}, "EIP"},
+      {"[General]\r\nLanguage=3\r\nShowPhrase=1\r\n", {}, "IP"},
+      {"[General]\r\nLanguage=2\r\nShowPhrase=1\r\nCompactMode=1\r\n", {}, "E"},
+  };
+  for (const Case& c : cases) {
+    fs::remove(dir_ / "Lexra.ini");
+    if (!c.ini.empty()) WriteFile(dir_ / "Lexra.ini", c.ini);
+    for (const bool batch : {false, true}) {
+      std::string context = batch ? "batch" : "single";
+      for (const auto& a : c.args) context += " [" + a + "]";
+      context += " ini: " + c.ini;
+      if (batch) {
+        RunBatch(c.args, "cat\n");
+      } else {
+        std::vector<std::string> args = c.args;
+        args.push_back("cat");
+        Run(args);
+      }
+      EXPECT_EQ(err_.find("DataEn.dat") != std::string::npos, c.read.find('E') != std::string::npos)
+          << context << "\n"
+          << err_;
+      EXPECT_EQ(err_.find("DataId.dat") != std::string::npos, c.read.find('I') != std::string::npos)
+          << context << "\n"
+          << err_;
+      EXPECT_EQ(err_.find("DataPr.dat") != std::string::npos, c.read.find('P') != std::string::npos)
+          << context << "\n"
+          << err_;
+    }
+  }
+}
+
+// ---- The program as a process ----------------------------------------------
+
+// lexra-lookup running in `dir` with its standard output on a pipe, its
+// standard input on a pipe (or on `inputFd`) and its standard error in
+// "stderr.txt" of `dir`.
+class LookupProcess {
+ public:
+  LookupProcess(const fs::path& dir, const std::vector<std::string>& args, int inputFd = -1) {
+    std::signal(SIGPIPE, SIG_IGN);  // a child that died must fail the test, not kill it
+    std::vector<std::string> argStrings = {LEXRA_LOOKUP_EXE};
+    argStrings.insert(argStrings.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : argStrings) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const std::string dirName = dir.string();
+    const std::string errName = (dir / "stderr.txt").string();
+    int in[2], out[2];
+    if (::pipe(in) != 0 || ::pipe(out) != 0) throw std::runtime_error("pipe");
+    pid_ = ::fork();
+    if (pid_ < 0) throw std::runtime_error("fork");
+    if (pid_ == 0) {  // only async-signal-safe calls from here on
+      const int errFd = ::open(errName.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (::chdir(dirName.c_str()) != 0 || errFd < 0) ::_exit(126);
+      ::dup2(inputFd >= 0 ? inputFd : in[0], 0);
+      ::dup2(out[1], 1);
+      ::dup2(errFd, 2);
+      ::close(in[0]);
+      ::close(in[1]);
+      ::close(out[0]);
+      ::close(out[1]);
+      ::close(errFd);
+      if (inputFd >= 0) ::close(inputFd);
+      ::execv(argv[0], argv.data());
+      ::_exit(127);
+    }
+    ::close(in[0]);
+    ::close(out[1]);
+    toChild_ = in[1];
+    fromChild_ = out[0];
+    if (inputFd >= 0) CloseInput();
+  }
+  ~LookupProcess() {
+    CloseInput();
+    if (fromChild_ >= 0) ::close(fromChild_);
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+  LookupProcess(const LookupProcess&) = delete;
+  LookupProcess& operator=(const LookupProcess&) = delete;
+
+  bool Write(std::string_view text) {
+    while (!text.empty()) {
+      const ssize_t n = ::write(toChild_, text.data(), text.size());
+      if (n <= 0) return false;
+      text.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+  }
+  void CloseInput() {
+    if (toChild_ >= 0) ::close(toChild_);
+    toChild_ = -1;
+  }
+  // The next line of the output with its '\n', once it has come; nullopt
+  // when the output ends first or nothing comes for `patience`.
+  std::optional<std::string> ReadLine(std::chrono::seconds patience = std::chrono::seconds(60)) {
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (true) {
+      const std::size_t end = pending_.find('\n');
+      if (end != std::string::npos) {
+        std::string line = pending_.substr(0, end + 1);
+        pending_.erase(0, end + 1);
+        return line;
+      }
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return std::nullopt;
+      pollfd p{fromChild_, POLLIN, 0};
+      if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
+      char buf[4096];
+      const ssize_t n = ::read(fromChild_, buf, sizeof buf);
+      if (n <= 0) return std::nullopt;
+      pending_.append(buf, static_cast<std::size_t>(n));
+    }
+  }
+  // Everything the child still writes, up to the end of its output.
+  std::string ReadRest() {
+    std::string rest = pending_;
+    pending_.clear();
+    char buf[4096];
+    ssize_t n;
+    while ((n = ::read(fromChild_, buf, sizeof buf)) > 0) rest.append(buf, static_cast<std::size_t>(n));
+    return rest;
+  }
+  // The exit status, or -1 when the child did not exit normally.
+  int Wait() {
+    int status = 0;
+    const pid_t pid = pid_;
+    pid_ = -1;
+    if (::waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int toChild_ = -1;
+  int fromChild_ = -1;
+  std::string pending_;
+};
+
+TEST_F(LexraLookupCliTest, LineBuffered_AnswersEachQueryBeforeTheNextIsWritten) {
+  // No --stdin: standard input is a pipe, so the queries come from there.
+  LookupProcess lookup(dir_, {"--line-buffered", "--json"});
+  ASSERT_TRUE(lookup.Write("cat\n"));
+  const auto first = lookup.ReadLine();
+  ASSERT_TRUE(first) << "no answer to the first query";
+  const Json cat = JsonReader(*first).Document();
+  EXPECT_EQ(cat["query"].string, "cat");
+  EXPECT_EQ(cat["status"].string, " English word");
+
+  ASSERT_TRUE(lookup.Write("dog\r\n"));
+  const auto second = lookup.ReadLine();
+  ASSERT_TRUE(second) << "no answer to the second query";
+  EXPECT_EQ(JsonReader(*second).Document()["status"].string, " not found");
+
+  lookup.CloseInput();
+  EXPECT_EQ(lookup.ReadRest(), "");
+  EXPECT_EQ(lookup.Wait(), 1);  // "dog" was not found
+}
+
+TEST_F(LexraLookupCliTest, Process_ReadsStandardInputOnlyWhenItIsNoTerminal) {
+  {
+    LookupProcess lookup(dir_, {"--json"});
+    ASSERT_TRUE(lookup.Write("cat\n\nbank\n"));
+    lookup.CloseInput();
+    const std::string out = lookup.ReadRest();
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 2) << out;
+    EXPECT_EQ(lookup.Wait(), 0);
+  }
+  {
+    LookupProcess lookup(dir_, {"--stdin", "cat"});
+    lookup.CloseInput();
+    EXPECT_EQ(lookup.ReadRest(), "");
+    EXPECT_EQ(lookup.Wait(), 2);
+  }
+
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) {
+    if (master >= 0) ::close(master);
+    GTEST_SKIP() << "no pseudo-terminal";
+  }
+  const int terminal = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+  ASSERT_GE(terminal, 0);
+  {
+    LookupProcess lookup(dir_, {}, terminal);
+    EXPECT_EQ(lookup.ReadRest(), "");
+    EXPECT_EQ(lookup.Wait(), 2);
+    std::ifstream err(dir_ / "stderr.txt");
+    const std::string message((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+    EXPECT_NE(message.find("missing word"), std::string::npos) << message;
+  }
+  ::close(terminal);
+  ::close(master);
 }
 
 }  // namespace

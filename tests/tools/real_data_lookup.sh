@@ -38,4 +38,21 @@ if out=$("$lookup" --json qzxqzx); then
   exit 1
 fi
 expect "$out" '"status":" not found"'
+
+# Batch mode: three lines answered as three single runs answer them, with the
+# query first; exit status 1 since one was not found.
+if batch=$(printf 'walked\nmakan\nqqq\n' | "$lookup" --stdin --json); then
+  echo "batch with a missing word ended with status 0" >&2
+  exit 1
+fi
+expected=
+for word in walked makan qqq; do
+  single=$("$lookup" --json "$word") || true
+  expected="$expected${expected:+
+}{\"query\":\"$word\",${single#\{}"
+done
+if [ "$batch" != "$expected" ]; then
+  printf 'batch answers differ from single runs:\n%s\n---\n%s\n' "$batch" "$expected" >&2
+  exit 1
+fi
 echo "real data: ok"

@@ -1,16 +1,36 @@
-// lexra-lookup: looks a word up in the dictionary of the current directory.
+// lexra-lookup: looks words up in the dictionary of the current directory.
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <io.h>
+#define LEXRA_ISATTY(fd) _isatty(fd)
+#define LEXRA_FILENO(f) _fileno(f)
+#else
+#include <unistd.h>
+#define LEXRA_ISATTY(fd) isatty(fd)
+#define LEXRA_FILENO(f) fileno(f)
+#endif
+
 #include "tools/lookup/lookup_cli.h"
 
 int main(int argc, char** argv) {
+  // The streams keep buffers of their own, and reading a query no longer
+  // flushes the answers: a batch writes in large pieces unless it is asked
+  // to flush each answer (--line-buffered).
+  std::ios::sync_with_stdio(false);
+  std::cin.tie(nullptr);
+
   const std::vector<std::string> args(argv + 1, argv + argc);
   // Every file is found in the working directory, as the program finds its own.
   std::error_code ec;
   std::filesystem::path dir = std::filesystem::current_path(ec);
   if (ec) dir = ".";
-  return lexra::RunLookupCli(args, std::cout, std::cerr, dir);
+  const bool inIsTerminal = LEXRA_ISATTY(LEXRA_FILENO(stdin)) != 0;
+  const int status = lexra::RunLookupCli(args, std::cin, inIsTerminal, std::cout, std::cerr, dir);
+  std::cout.flush();
+  return status;
 }

@@ -3,7 +3,10 @@
 #include <charconv>
 #include <cstdio>
 #include <optional>
+#include <sstream>
 #include <string_view>
+#include <system_error>
+#include <thread>
 
 #include "data/charset.h"
 #include "data/dictionary_set.h"
@@ -19,8 +22,10 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: lexra-lookup [options] [--] WORD...\n"
+    "       lexra-lookup [options] [--stdin] < QUERIES\n"
     "Looks WORD up as Lexra does for a typed word, with the data files, user word\n"
     "files and Lexra.ini of the current directory. Several WORDs are joined by spaces.\n"
+    "Without WORD, and standard input not a terminal, looks up each line of it.\n"
     "  --direction auto|en-id|id-en   direction (default: \"Language\" of Lexra.ini)\n"
     "  --phrases                      search phrases too (as with the phrase panel shown)\n"
     "  --compact                      compact mode: first match only, no phrases\n"
@@ -28,8 +33,14 @@ constexpr const char* kUsage =
     "  --max-contain N                most related entries (1-100)\n"
     "  --clean, --no-clean            keep only letters and spaces of WORD, or not\n"
     "  --json                         print one JSON object instead of text\n"
+    "                                 (with queries from standard input: one per line)\n"
+    "  --stdin                        read one query per line from standard input (UTF-8)\n"
+    "  --line-buffered                write each answer out at once (for a program that\n"
+    "                                 sends one query, then reads its answer)\n"
+    "  --load-all                     load all three data files, not only those the\n"
+    "                                 lookup can reach\n"
     "  --help                         print this help\n"
-    "Exit status: 0 found, 1 not found, 2 bad usage.\n";
+    "Exit status: 0 found (every query), 1 not found (any query), 2 bad usage.\n";
 
 struct Options {
   std::optional<LookupDirection> direction;
@@ -39,6 +50,9 @@ struct Options {
   std::optional<bool> clean;
   bool json = false;
   bool help = false;
+  bool stdinQueries = false;
+  bool lineBuffered = false;
+  bool loadAll = false;
   std::vector<std::string> words;
 };
 
@@ -104,19 +118,24 @@ std::optional<std::string> ParseArgs(const std::vector<std::string>& args, Optio
       opt.clean = false;
     } else if (a == "--json") {
       opt.json = true;
+    } else if (a == "--stdin") {
+      opt.stdinQueries = true;
+    } else if (a == "--line-buffered") {
+      opt.lineBuffered = true;
+    } else if (a == "--load-all") {
+      opt.loadAll = true;
     } else if (a == "--help" || a == "-h") {
       opt.help = true;
     } else {
       return "unknown option " + a;
     }
   }
-  if (!opt.help && opt.words.empty()) return std::string("missing word");
+  if (opt.stdinQueries && !opt.words.empty()) return std::string("--stdin takes no WORD");
   return std::nullopt;
 }
 
-// A Windows-1252 text as a JSON string (UTF-8, control characters as \u00XX).
-std::string JsonString(std::string_view cp1252) {
-  const std::string utf8 = Cp1252ToUtf8(cp1252);
+// A UTF-8 text as a JSON string (control characters as \u00XX).
+std::string JsonUtf8String(std::string_view utf8) {
   std::string out = "\"";
   for (const char ch : utf8) {
     const auto c = static_cast<unsigned char>(ch);
@@ -136,6 +155,51 @@ std::string JsonString(std::string_view cp1252) {
   return out;
 }
 
+// A Windows-1252 text as a JSON string.
+std::string JsonString(std::string_view cp1252) { return JsonUtf8String(Cp1252ToUtf8(cp1252)); }
+
+// `text` with each byte that does not belong to a well-formed UTF-8
+// sequence replaced by U+FFFD, so that it can be echoed in JSON.
+std::string WellFormedUtf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto b0 = static_cast<unsigned char>(text[i]);
+    std::size_t len = b0 < 0x80                  ? 1
+                      : b0 >= 0xC2 && b0 <= 0xDF ? 2
+                      : b0 >= 0xE0 && b0 <= 0xEF ? 3
+                      : b0 >= 0xF0 && b0 <= 0xF4 ? 4
+                                                 : 0;
+    bool ok = len != 0 && i + len <= text.size();
+    for (std::size_t k = 1; ok && k < len; ++k) ok = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
+    if (ok && len >= 3) {
+      // Overlong forms, surrogates and code points past U+10FFFF.
+      const auto b1 = static_cast<unsigned char>(text[i + 1]);
+      ok = !(b0 == 0xE0 && b1 < 0xA0) && !(b0 == 0xED && b1 > 0x9F) && !(b0 == 0xF0 && b1 < 0x90) &&
+           !(b0 == 0xF4 && b1 > 0x8F);
+    }
+    if (ok) {
+      out.append(text.substr(i, len));
+      i += len;
+    } else {
+      out += "\xEF\xBF\xBD";
+      ++i;
+    }
+  }
+  return out;
+}
+
+// The Windows-1252 form of a UTF-8 text; nullopt when the text is not
+// UTF-8 or holds a character the code page lacks.
+std::optional<std::string> ToCp1252(std::string_view utf8) {
+  std::string text = Utf8ToCp1252(utf8, '?');
+  // A '?' is either the input's own or a replacement; converting again
+  // with another replacement tells them apart.
+  if (text.find('?') != std::string::npos && Utf8ToCp1252(utf8, '!') != text) return std::nullopt;
+  return text;
+}
+
 std::string JsonColor(const std::optional<Color>& color) {
   if (!color) return "null";
   char buf[16];
@@ -152,10 +216,13 @@ std::string JsonRows(const std::vector<std::string>& words, const std::vector<st
   return out + "]";
 }
 
+// The JSON object of one answer; with `query`, a "query" member (the line
+// as read) comes first.
 std::string Json(const WordLookup& lookup, const MemoryStatusLine& status,
                  const MemoryRichTextView& translation, const MemoryRichTextView& relatedView,
-                 const MemoryListView& phrases) {
+                 const MemoryListView& phrases, const std::string* query) {
   std::string out = "{";
+  if (query) out += "\"query\":" + JsonUtf8String(WellFormedUtf8(*query)) + ",";
   out += "\"status\":" + JsonString(status.Text());
   out += ",\"foundLanguage\":" + std::to_string(static_cast<int>(lookup.FoundLanguage()));
   out += ",\"wordList\":" + JsonRows(lookup.ShownWords(), lookup.ShownMeanings());
@@ -205,28 +272,113 @@ std::string Text(const WordLookup& lookup, const MemoryStatusLine& status,
   return Cp1252ToUtf8(out);
 }
 
+// The packed files a lookup with these inputs can reach, in the loader's
+// order: the English set unless the direction is Indonesian-English, the
+// Indonesian set unless it is English-Indonesian, the phrases only when
+// the phrase search can run (phrase panel in use, full layout).
+std::vector<const char*> FilesTheLookupReaches(const MemoryLookupInputs& inputs) {
+  std::vector<const char*> names;
+  if (inputs.direction != LookupDirection::IdEn) names.push_back(kPackedFileNames[0]);
+  if (inputs.direction != LookupDirection::EnId) names.push_back(kPackedFileNames[1]);
+  if (inputs.phraseButtonDown && !inputs.settings.CompactMode) names.push_back(kPackedFileNames[2]);
+  return names;
+}
+
+// Loads the named files into `sets`, completely, one after the other or,
+// with `parallel`, each on a core of its own (the first on this thread).
+// The files fill distinct sets, so the threads share nothing. A thread that
+// cannot be started leaves its file to this thread. One result per name.
+std::vector<LoadResult> LoadFiles(DictionarySets& sets, const std::vector<const char*>& names,
+                                  const std::filesystem::path& dir, bool parallel) {
+  std::vector<LoadResult> results(names.size());
+  std::vector<std::thread> threads;
+  std::vector<bool> onThread(names.size(), false);
+  if (parallel && std::thread::hardware_concurrency() >= 2) {
+    for (std::size_t i = 1; i < names.size(); ++i) {
+      try {
+        threads.emplace_back(
+            [&sets, &results, &names, &dir, i] { results[i] = LoadPackedDataFile(sets, names[i], dir); });
+        onThread[i] = true;
+      } catch (const std::system_error&) {
+      }
+    }
+  }
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (!onThread[i]) results[i] = LoadPackedDataFile(sets, names[i], dir);
+  }
+  for (std::thread& t : threads) t.join();
+  return results;
+}
+
+// One lookup of `word` (Windows-1252) with fresh views and a fresh lookup
+// state, as a process of its own has them; appends its answer to `out` and
+// returns whether it found the word. A word that could not be converted
+// (nullopt) is answered as not found without a search.
+bool Answer(const DictionarySets& sets, MemoryLookupInputs& inputs, const std::filesystem::path& dir,
+            const std::optional<std::string>& word, bool json, const std::string* query, std::string& out) {
+  inputs.wordEditText = word ? *word : std::string();
+  MemoryListView wordList, relatedList, phraseList;
+  MemoryRichTextView translation, relatedView;
+  MemoryStatusLine status;
+  WordLookup lookup(sets, inputs,
+                    LookupOutputs{wordList, translation, relatedList, relatedView, phraseList, status}, dir);
+  bool found = false;
+  if (word) {
+    found = lookup.FindFromEdit();
+  } else {
+    status.SetText(" not found");
+  }
+  out += json ? Json(lookup, status, translation, relatedView, phraseList, query)
+              : Text(lookup, status, translation, relatedView, phraseList);
+  return found;
+}
+
+constexpr const char* kNotConvertible =
+    "not UTF-8, or holds a character Windows-1252 lacks; answered as not found";
+
+// Batch mode: answers each line of `in` in order. Returns the exit status.
+int AnswerLines(const DictionarySets& sets, MemoryLookupInputs& inputs, const std::filesystem::path& dir,
+                const Options& opt, std::istream& in, std::ostream& out, std::ostream& err) {
+  bool allFound = true;
+  std::string line, answer;
+  for (std::size_t number = 1; std::getline(in, line); ++number) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    // A byte-order mark, as some editors write, is not part of the first query.
+    if (number == 1 && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
+    if (TrimView(line).empty()) continue;
+    const std::optional<std::string> word = ToCp1252(line);
+    if (!word) {
+      err << "lexra-lookup: line " << number << ": " << kNotConvertible << "\n";
+      if (opt.lineBuffered) err.flush();
+    }
+    answer.clear();
+    if (!Answer(sets, inputs, dir, word, opt.json, &line, answer)) allFound = false;
+    if (!opt.json) answer += '\n';  // an empty line ends each text answer
+    out.write(answer.data(), static_cast<std::streamsize>(answer.size()));
+    if (opt.lineBuffered) out.flush();
+  }
+  if (in.bad()) {
+    err << "lexra-lookup: standard input could not be read to its end\n";
+    return 1;
+  }
+  return allFound ? 0 : 1;
+}
+
 }  // namespace
 
-int RunLookupCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                 const std::filesystem::path& dir) {
+int RunLookupCli(const std::vector<std::string>& args, std::istream& in, bool inIsTerminal, std::ostream& out,
+                 std::ostream& err, const std::filesystem::path& dir) {
   Options opt;
-  if (const auto problem = ParseArgs(args, opt)) {
+  std::optional<std::string> problem = ParseArgs(args, opt);
+  const bool batch = opt.stdinQueries || (opt.words.empty() && !inIsTerminal);
+  if (!problem && !opt.help && !batch && opt.words.empty()) problem = "missing word";
+  if (problem) {
     err << "lexra-lookup: " << *problem << "\n" << kUsage;
     return 2;
   }
   if (opt.help) {
     out << kUsage;
     return 0;
-  }
-
-  // The whole dictionary first, as the program has it once its loader ended.
-  DictionarySets sets;
-  for (const char* name : kPackedFileNames) {
-    const LoadResult result = LoadPackedDataFile(sets, name, dir);
-    if (result.outcome != LoadOutcome::Loaded) {
-      err << "lexra-lookup: " << name << ": "
-          << (result.detail.empty() ? DescribeOutcome(result.outcome) : result.detail) << "\n";
-    }
   }
 
   MemoryLookupInputs inputs;
@@ -243,23 +395,39 @@ int RunLookupCli(const std::vector<std::string>& args, std::ostream& out, std::o
   if (opt.maxContain) inputs.settings.MaxContainTexts = *opt.maxContain;
   if (opt.clean) inputs.settings.AutoRemAlpha = *opt.clean;
 
+  // The sets the lookups can reach, each complete, as the program has them
+  // once its loader ended; a set no lookup reaches would only cost time.
+  // Many queries make the load worth spreading over the cores.
+  DictionarySets sets;
+  const std::vector<const char*> names =
+      opt.loadAll ? std::vector<const char*>(std::begin(kPackedFileNames), std::end(kPackedFileNames))
+                  : FilesTheLookupReaches(inputs);
+  for (const LoadResult& result : LoadFiles(sets, names, dir, batch)) {
+    if (result.outcome != LoadOutcome::Loaded) {
+      err << "lexra-lookup: " << result.name << ": "
+          << (result.detail.empty() ? DescribeOutcome(result.outcome) : result.detail) << "\n";
+    }
+  }
+
+  if (batch) return AnswerLines(sets, inputs, dir, opt, in, out, err);
+
   std::string word;
   for (const std::string& w : opt.words) {
     if (!word.empty()) word += ' ';
     word += w;
   }
-  inputs.wordEditText = Utf8ToCp1252(word);
-
-  MemoryListView wordList, relatedList, phraseList;
-  MemoryRichTextView translation, relatedView;
-  MemoryStatusLine status;
-  WordLookup lookup(sets, inputs,
-                    LookupOutputs{wordList, translation, relatedList, relatedView, phraseList, status}, dir);
-  const bool found = lookup.FindFromEdit();
-
-  out << (opt.json ? Json(lookup, status, translation, relatedView, phraseList)
-                   : Text(lookup, status, translation, relatedView, phraseList));
+  const std::optional<std::string> converted = ToCp1252(word);
+  if (!converted) err << "lexra-lookup: the word is " << kNotConvertible << "\n";
+  std::string answer;
+  const bool found = Answer(sets, inputs, dir, converted, opt.json, nullptr, answer);
+  out << answer;
   return found ? 0 : 1;
+}
+
+int RunLookupCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                 const std::filesystem::path& dir) {
+  std::istringstream none;
+  return RunLookupCli(args, none, true, out, err, dir);
 }
 
 }  // namespace lexra

@@ -2,19 +2,39 @@
 #pragma once
 
 #include <filesystem>
+#include <istream>
 #include <ostream>
 #include <string>
 #include <vector>
 
 namespace lexra {
 
-// Runs one lookup as the main window runs it for a typed word (clean-up,
+// Runs lookups as the main window runs them for a typed word (clean-up,
 // SearchWord, the inflection fallback, the phrase search) against the
-// packed files, the user word files and "Lexra.ini" in `dir`, after loading
-// the packed files completely. `args` are the command-line arguments after
-// the program name, UTF-8; the results go to `out` as UTF-8 text or, with
-// --json, as one JSON object; problems go to `err`. Returns 0 when a word
-// was found, 1 when not, 2 on bad usage.
+// packed files, the user word files and "Lexra.ini" in `dir`. Only the
+// packed files the lookup can reach are loaded, completely, before the
+// first lookup (--load-all loads all three).
+//
+// `args` are the command-line arguments after the program name, UTF-8.
+// With WORDs, one lookup of the WORDs joined by spaces. With --stdin, or
+// with no WORD while `in` is not a terminal (`inIsTerminal` false), batch
+// mode: one query per line of `in` (UTF-8, LF or CR LF ends a line, blank
+// lines skipped), answered in order, each exactly as a single run with the
+// same options would answer it; the user word files are read afresh for
+// every query. Results go to `out` as UTF-8 text (in batch mode each answer
+// ends with an empty line) or, with --json, as one JSON object per line
+// (batch answers add a "query" key first); with --line-buffered `out` is
+// flushed after every batch answer. Problems go to `err`; a word or line
+// that is not UTF-8 or holds a character Windows-1252 lacks is answered as
+// not found, with a message on `err`.
+//
+// Returns 0 when every word or query was found (also for a batch with no
+// queries), 1 when any was not, 2 on bad usage.
+int RunLookupCli(const std::vector<std::string>& args, std::istream& in, bool inIsTerminal, std::ostream& out,
+                 std::ostream& err, const std::filesystem::path& dir);
+
+// The same with no standard input to read: a run without WORD is bad usage
+// and --stdin reads no query.
 int RunLookupCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                  const std::filesystem::path& dir);
 
