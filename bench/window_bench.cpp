@@ -51,9 +51,12 @@ double Median(std::vector<double> v) {
 int main(int argc, char** argv) {
   const char* t0Env = std::getenv("LEXRA_BENCH_T0_NS");
   const std::int64_t t0 = t0Env != nullptr ? std::atoll(t0Env) : NowNs();
+  const std::int64_t atMain = NowNs();
   QApplication app(argc, argv);
+  const std::int64_t atApp = NowNs();
   lexra::SystemDesktop desktop;
   lexra::MainWindow window(desktop, {std::filesystem::current_path(), nullptr});
+  const std::int64_t atWindow = NowNs();
   FirstPaint paint;
   window.installEventFilter(&paint);
   std::int64_t loaded = 0;
@@ -64,6 +67,8 @@ int main(int argc, char** argv) {
   while ((paint.at == 0 || loaded == 0) && wait.elapsed() < 120000) {
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
   }
+  std::printf("main_ms %.1f application_ms %.1f window_built_ms %.1f\n", (atMain - t0) / 1e6, (atApp - t0) / 1e6,
+              (atWindow - t0) / 1e6);
   std::printf("first_paint_ms %.1f\n", (paint.at - t0) / 1e6);
   std::printf("loaded_ms %.1f\n", (loaded - t0) / 1e6);
   std::printf("status '%s'\n", window.findChild<QWidget*>("StatusLabel")->property("text").toString().toUtf8().constData());
