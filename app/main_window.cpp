@@ -539,8 +539,13 @@ void MainWindow::ApplyWindowSettings() {
     if (wasVisible) show();  // changing the flags hides a shown window
     appliedOnTop_ = settings_.AlwaysOnTop;
   }
-  const int opacity = WindowOpacity(settings_.AlphaBlend);
-  if (appliedOpacity_.value_or(255) != opacity) setWindowOpacity(opacity / 255.0);
+  ApplyOpacity(settings_.AlphaBlend);
+}
+
+void MainWindow::ApplyOpacity(std::uint16_t alphaBlend) {
+  const int opacity = WindowOpacity(alphaBlend);
+  if (opacity == appliedOpacity_) return;
+  setWindowOpacity(opacity / 255.0);
   appliedOpacity_ = opacity;
 }
 

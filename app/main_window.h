@@ -81,6 +81,9 @@ class MainWindow : public QWidget, public SkinSource {
   void ReadAndApplySettings();
   // Makes skin `index` the current skin and repaints what shows it.
   void ApplySkin(int index);
+  // Gives the window the opacity of an "Alpha Blend" value (its low 8 bits,
+  // 255 opaque); nothing happens when it equals the one applied last.
+  void ApplyOpacity(std::uint16_t alphaBlend);
   const DictionarySets& Sets() const noexcept { return sets_; }
   const std::filesystem::path& WorkDir() const noexcept { return workDir_; }
 
@@ -149,7 +152,7 @@ class MainWindow : public QWidget, public SkinSource {
 
   std::optional<SettingsFile> settingsFile_;
   Settings settings_;
-  std::optional<int> appliedOpacity_;
+  int appliedOpacity_ = 255;  // the window starts out opaque
   std::optional<bool> appliedOnTop_;
   SkinState skin_;
   WindowLayout layout_;

@@ -89,4 +89,14 @@ missing=$(status_crop)
 kill -0 "$LEXRA_PID" 2>/dev/null || fail "lexra died"
 look_up walked
 import -window root -crop "354x435+$X+$Y" +repage "$SHOT"
+
+# The close image ends the program with exit status 0 (and, in a sanitizer
+# build, with its leak check passed).
+xdotool mousemove --window "$WID" 321 15 click 1
+for _ in $(seq 300); do kill -0 "$LEXRA_PID" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$LEXRA_PID" 2>/dev/null && fail "lexra did not close"
+status=0
+wait "$LEXRA_PID" || status=$?
+LEXRA_PID=""
+[ "$status" = 0 ] || fail "lexra exited with status $status"
 echo "lexra smoke test passed: '$text'; screenshot $SHOT"

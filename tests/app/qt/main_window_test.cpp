@@ -344,6 +344,24 @@ class MainWindowTest : public QObject {
     QVERIFY(Find<QRadioButton>("AutomaticRadio")->isChecked());
   }
 
+  void settings_alphaBlendReachesTheWindowByItsLowBits_data() {
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<double>("opacity");
+    QTest::newRow("255") << "255" << 1.0;
+    QTest::newRow("511") << "511" << 1.0;
+    QTest::newRow("200") << "200" << 200 / 255.0;
+    QTest::newRow("0") << "0" << 0.0;
+    QTest::newRow("256") << "256" << 0.0;
+  }
+  void settings_alphaBlendReachesTheWindowByItsLowBits() {
+    QFETCH(QString, value);
+    QFETCH(double, opacity);
+    WriteSmallData();
+    WriteIni("[General]\r\nAlpha Blend=" + value.toStdString() + "\r\n");
+    Open(false);
+    QCOMPARE(window_->windowOpacity(), opacity);
+  }
+
   void titleImages_stateTableAndActions() {
     WriteSmallData();
     Open();

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Measures the main window on a virtual X server (Xvfb), with the real
+# dictionary and with a 1,000,000-entry English set:
+#   start to first painted frame, start to the end of loading, release of
+#   Enter to filled views (bench_window); idle CPU over 60 s with clipboard
+#   monitoring on, and resident memory, of the real lexra.
+# Run from the repository root after a Release build:  bench/measure_window.sh
+# IDLE_SECONDS=60 by default.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ROOT=$PWD
+BUILD=${BUILD:-$ROOT/build}
+IDLE_SECONDS=${IDLE_SECONDS:-60}
+WORK=$(mktemp -d)
+XVFB_PID=""
+LEXRA_PID=""
+cleanup() {
+  [ -n "$LEXRA_PID" ] && kill "$LEXRA_PID" 2>/dev/null || true
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+mkdir -p "$WORK/real" "$WORK/large"
+"$BUILD/tools/lexra-pack" freedict --out "$WORK/real" >/dev/null
+cp "$WORK/real/DataId.dat" "$WORK/real/DataPr.dat" "$WORK/large/"
+"$BUILD/tools/lexra-pack" synthetic --entries 1000000 --out "$WORK/large/DataEn.dat" >/dev/null
+
+exec 3<> "$WORK/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+XVFB_PID=$!
+for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -n1 "$WORK/display" | tr -d '[:space:]')"
+export QT_QPA_PLATFORM=xcb
+
+for set in real large; do
+  echo "== $set data"
+  for run in 1 2 3; do
+    (cd "$WORK/$set" && LEXRA_BENCH_T0_NS=$(date +%s%N) exec "$BUILD/bench/bench_window" \
+      $([ "$run" = 3 ] && [ "$set" = real ] && echo walked make run house rumah) 2>/dev/null)
+  done
+done
+
+echo "== idle, clipboard monitoring on, real data (${IDLE_SECONDS} s)"
+printf '[General]\r\nUseClipboard=1\r\n' > "$WORK/real/Lexra.ini"
+(cd "$WORK/real" && exec "$BUILD/app/lexra" 2>/dev/null) &
+LEXRA_PID=$!
+sleep 3
+ticks() { awk '{print $14 + $15}' "/proc/$LEXRA_PID/stat"; }
+before=$(ticks)
+sleep "$IDLE_SECONDS"
+after=$(ticks)
+hz=$(getconf CLK_TCK)
+awk -v d=$((after - before)) -v hz="$hz" -v s="$IDLE_SECONDS" \
+  'BEGIN { printf "idle_cpu_percent %.3f (%d ticks in %d s)\n", 100 * d / hz / s, d, s }'
+grep -E 'VmRSS|VmHWM' "/proc/$LEXRA_PID/status"
