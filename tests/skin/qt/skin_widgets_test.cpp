@@ -12,6 +12,7 @@
 
 #include "paint_test_support.h"
 #include "resources/resources.h"
+#include "skin/qt/control_colors.h"
 #include "skin/qt/gradient_panel.h"
 #include "skin/qt/list_rows.h"
 #include "skin/qt/title_widgets.h"
@@ -426,6 +427,35 @@ class SkinWidgetsTest : public QObject {
     const QPoint after = window.pos();
     SendMouse(*target, QEvent::MouseMove, at + QPoint(50, 50), Qt::NoButton, Qt::NoButton, 1040);
     QCOMPARE(window.pos(), after);
+  }
+
+  // A colour set to the value it already has changes nothing, so a paint
+  // handler may set its own colours without painting itself again.
+  void SetBackgroundColor_SameColourAgain_ChangesNothing() {
+    QWidget panel;
+    int paletteChanges = 0;
+    struct Counter : QObject {
+      int* count;
+      explicit Counter(int* c) : count(c) {}
+      bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::PaletteChange) ++*count;
+        return false;
+      }
+    } counter(&paletteChanges);
+    panel.installEventFilter(&counter);
+    lexra::SetBackgroundColor(panel, QColor(0xEDF3FB));
+    QCOMPARE(paletteChanges, 1);
+    QVERIFY(panel.autoFillBackground());
+    QCOMPARE(panel.palette().color(panel.backgroundRole()), QColor(0xEDF3FB));
+    lexra::SetBackgroundColor(panel, QColor(0xEDF3FB));
+    QCOMPARE(paletteChanges, 1);
+    lexra::SetBaseColor(panel, QColor(0xF6F9FD));
+    lexra::SetBaseColor(panel, QColor(0xF6F9FD));
+    QCOMPARE(paletteChanges, 2);
+    QCOMPARE(panel.palette().color(QPalette::Base), QColor(0xF6F9FD));
+    lexra::SetTextColor(panel, Qt::white);
+    QCOMPARE(panel.palette().color(QPalette::WindowText), QColor(Qt::white));
+    QCOMPARE(panel.palette().color(QPalette::Active, QPalette::Text), QColor(Qt::white));
   }
 
   void TitleImage_Buttons_ReportPressAndWhereReleased() {
