@@ -34,6 +34,18 @@ void SetBackgroundColor(QWidget& widget, const QColor& color) {
 
 void SetBaseColor(QWidget& widget, const QColor& color) { SetRoles(widget, {QPalette::Base}, color, true); }
 
+void SetFaceColor(QWidget& button, const QColor& color) {
+  SetRoles(button, {QPalette::Button}, color, true);
+}
+
+void SetTwoStateLook(QWidget& button, bool down) {
+  button.setBackgroundRole(QPalette::Button);
+  if (button.autoFillBackground() != down) {
+    button.setAutoFillBackground(down);
+    button.update();
+  }
+}
+
 void SetTextColor(QWidget& widget, const QColor& color) {
   // A disabled control keeps its greyed text.
   SetRoles(widget, {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}, color, false);

@@ -17,6 +17,15 @@ void SetBackgroundColor(QWidget& widget, const QColor& color);
 // viewport and the skinned list rows read).
 void SetBaseColor(QWidget& widget, const QColor& color);
 
+// The face colour of a button (the Button role): what a two-state button
+// shows when it is down and fills its background. Whether it fills is the
+// button's look (SetTwoStateLook), not changed here.
+void SetFaceColor(QWidget& button, const QColor& color);
+
+// A two-state button's look: transparent when up, so the panel behind it
+// shows through, and filled with its face colour when down.
+void SetTwoStateLook(QWidget& button, bool down);
+
 // The colour of a control's own text (WindowText, Text and ButtonText).
 void SetTextColor(QWidget& widget, const QColor& color);
 

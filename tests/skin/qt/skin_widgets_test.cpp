@@ -7,11 +7,13 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSignalSpy>
+#include <QToolButton>
 #include <QTest>
 #include <array>
 
 #include "paint_test_support.h"
 #include "resources/resources.h"
+#include "skin/qt/button_style.h"
 #include "skin/qt/control_colors.h"
 #include "skin/qt/gradient_panel.h"
 #include "skin/qt/list_rows.h"
@@ -456,6 +458,54 @@ class SkinWidgetsTest : public QObject {
     lexra::SetTextColor(panel, Qt::white);
     QCOMPARE(panel.palette().color(QPalette::WindowText), QColor(Qt::white));
     QCOMPARE(panel.palette().color(QPalette::Active, QPalette::Text), QColor(Qt::white));
+  }
+
+  // An up button shows the panel's gradient through its background; a down
+  // button is filled with its face colour inside a sunken edge.
+  void TwoStateButton_Look_TransparentUpOpaqueDown_data() {
+    QTest::addColumn<int>("skin");
+    QTest::addColumn<bool>("down");
+    for (int skin : {0, 10, 18}) {
+      QTest::addRow("skin %d, up", skin) << skin << false;
+      QTest::addRow("skin %d, down", skin) << skin << true;
+    }
+  }
+  void TwoStateButton_Look_TransparentUpOpaqueDown() {
+    QFETCH(int, skin);
+    QFETCH(bool, down);
+    const lexra::SkinColors colors = lexra::DeriveSkinColors(skin);
+    lexra::GradientPanel panel(colors.ToolPanelTop, colors.ToolPanelBottom, nullptr);
+    panel.resize(100, 28);
+    auto* button = new QToolButton(&panel);
+    button->setStyle(lexra::BitmapButtonStyle::Instance());
+    button->setAutoRaise(true);
+    button->setCheckable(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setIcon(QIcon(lexra::ResourcePath("BBCLIPBOARD_BITMAP")));
+    button->setGeometry(10, 2, 22, 22);
+    lexra::SetFaceColor(*button, lexra::ToQColor(colors.ClipboardButtonFace));
+    button->setChecked(down);
+    lexra::SetTwoStateLook(*button, down);
+    const QImage shot = Grab(panel);
+    // Inside the edge, above the glyph (rows 2 and 3 of the button).
+    for (int y : {2 + 2, 2 + 3}) {
+      for (int x : {10 + 2, 10 + 11, 10 + 19}) {
+        const QString expected =
+            down ? HexOf(colors.ClipboardButtonFace) : HexOf(lexra::GradientRow(colors.ToolPanelTop, colors.ToolPanelBottom, y, 28));
+        QCOMPARE(Hex(shot, x, y), expected);
+      }
+    }
+    // The sunken edge: dark along the top and left, light along the bottom
+    // and right; nothing when up.
+    const QString top = Hex(shot, 10 + 11, 2);
+    const QString bottom = Hex(shot, 10 + 11, 2 + 21);
+    if (down) {
+      QCOMPARE(top, Hex(button->palette().color(QPalette::Dark).rgb()));
+      QCOMPARE(bottom, Hex(button->palette().color(QPalette::Light).rgb()));
+    } else {
+      QCOMPARE(top, HexOf(lexra::GradientRow(colors.ToolPanelTop, colors.ToolPanelBottom, 2, 28)));
+      QCOMPARE(bottom, HexOf(lexra::GradientRow(colors.ToolPanelTop, colors.ToolPanelBottom, 23, 28)));
+    }
   }
 
   void TitleImage_Buttons_ReportPressAndWhereReleased() {
