@@ -12,6 +12,7 @@ OUT=$(realpath -m "$3")
 shift 3
 SKINS=("$@")
 [ ${#SKINS[@]} -gt 0 ] || SKINS=(0 18)
+WORD=${LEXRA_SHOT_WORD:-makan}  # a word with related entries and phrases
 mkdir -p "$OUT"
 
 WORK=$(mktemp -d)
@@ -52,9 +53,16 @@ shoot() {  # skin, compact (0 or 1), output file
   [ -n "$wid" ] || fail "no lexra window"
   sleep 1.5  # loading the dictionaries
   xdotool windowfocus --sync "$wid" 2>/dev/null || true
-  xdotool type --delay 20 "walk"
+  xdotool type --delay 20 "$WORD"
   xdotool key Return
   sleep 0.8
+  if [ "$2" = 0 ]; then
+    # Select the first word of WordList and the third row (a phrase) of
+    # PhraseList, so selected and unselected rows show side by side.
+    xdotool mousemove --window "$wid" 40 100 click 1
+    xdotool mousemove --window "$wid" 60 339 click 1
+    sleep 0.3
+  fi
   eval "$(xdotool getwindowgeometry --shell "$wid")"  # X, Y, WIDTH, HEIGHT
   # Hover nothing: the pointer off the window.
   xdotool mousemove 5 5
