@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QProxyStyle>
 #include <QRadioButton>
 #include <QScreen>
@@ -27,8 +28,11 @@
 #include "data/loader_thread.h"
 #include "data/packed_file.h"
 #include "lookup/word_lookup.h"
+#include "skin/qt/button_style.h"
+#include "skin/qt/control_colors.h"
 #include "skin/qt/desktop.h"
 #include "skin/qt/gradient_panel.h"
+#include "skin/qt/list_rows.h"
 #include "skin/qt/qt_text.h"
 #include "skin/qt/title_widgets.h"
 #include "skin/qt/window_drag.h"
@@ -166,6 +170,8 @@ QToolButton* MakeToolButton(QWidget* parent, const char* name, const char* glyph
   button->setToolButtonStyle(Qt::ToolButtonIconOnly);
   button->setFocusPolicy(Qt::NoFocus);
   button->setAutoRaise(true);
+  // Transparent when up, the face colour in a sunken edge when down.
+  button->setStyle(BitmapButtonStyle::Instance());
   button->setToolTip(QString::fromLatin1(hint));
   button->setGeometry(left, top, width, 22);
   return button;
@@ -468,6 +474,11 @@ void MainWindow::CreateControls() {
     w->raise();
   }
 
+  // The three lists draw their rows in the skin's colours.
+  wordList_->setItemDelegate(new SkinListDelegate(SkinListDelegate::Kind::WordList, *this, wordList_));
+  relatedList_->setItemDelegate(new SkinListDelegate(SkinListDelegate::Kind::WordList, *this, relatedList_));
+  phraseList_->setItemDelegate(new SkinListDelegate(SkinListDelegate::Kind::PhraseList, *this, phraseList_));
+
   // The lookup, wired to the widgets.
   wordListView_ = std::make_unique<QtListView>(*wordList_);
   relatedListView_ = std::make_unique<QtListView>(*relatedList_);
@@ -550,14 +561,47 @@ void MainWindow::ApplyOpacity(std::uint16_t alphaBlend) {
 }
 
 void MainWindow::ApplySkin(int index) {
+  // The strip by the skin table's name (the fallback strip outside it) and
+  // its three samples; every other colour is blended from SkinColor.
   skin_ = LoadSkinState(index);
+  const SkinColors& c = skin_.colors;
+
+  // The controls, one after another; each colour change repaints its
+  // control, and setting a colour a control already has changes nothing.
+  toolPanel_->setBottomColor(c.ToolPanelBottom);                                // a
+  SetBackgroundColor(*this, ToQColor(c.WindowBackground));                      // b
+  toolPanel_->setTopColor(c.ToolPanelTop);                                      // c
+  languagePanel_->setTopColor(c.LanguagePanelTop);                              // d
+  languagePanel_->setBottomColor(c.LanguagePanelBottom);
+  SetBaseColor(*wordList_, ToQColor(c.WordListBackground));                     // e
+  SetBaseColor(*translationView_, ToQColor(c.TranslationViewBackground));       // f
+  SetBaseColor(*relatedList_, ToQColor(c.RelatedListBackground));               // g
+  SetBaseColor(*relatedView_, ToQColor(c.RelatedViewBackground));               // h
+  SetBaseColor(*phraseList_, ToQColor(c.PhraseListBackground));                 // i (PhraseRowColor is in skin_)
+  SetTextColor(*statusLabel_, ToQColor(c.StatusLabelText));                     // j
+  SetBackgroundColor(*statusLabel_, ToQColor(c.StatusLabelBackground));         // k
+  SetBackgroundColor(*editPanel_, ToQColor(c.EditPanelBackground));             // l
+  SetBackgroundColor(*wordsPanel_, ToQColor(c.WordsPanelBackground));           // m
+  SetBackgroundColor(*relatedPanel_, ToQColor(c.RelatedPanelBackground));       // n
+  SetBackgroundColor(*phrasePanel_, ToQColor(c.PhrasePanelBackground));         // o
+  SetFaceColor(*clipboardButton_, ToQColor(c.ClipboardButtonFace));             // p
+  SetFaceColor(*containButton_, ToQColor(c.ContainButtonFace));                 // q
+  SetFaceColor(*phraseButton_, ToQColor(c.PhraseButtonFace));
+
+  // The title band and the frame are painted from the new state; on a
+  // shown window they follow at once.
   titlePanel_->update();
   update();
 }
 
+void MainWindow::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  PaintWindowFrame(painter, size(), skin_);
+}
+
 void MainWindow::SetButtonLook(QToolButton& button) {
-  // Up: transparent over its panel; down: opaque.
-  button.setAutoFillBackground(button.isChecked());
+  // Up: transparent over its panel; down: opaque in its face colour.
+  SetTwoStateLook(button, button.isChecked());
 }
 
 void MainWindow::OnTwoStateChanged(QToolButton& button, bool down) {

@@ -121,6 +121,8 @@ class MainWindow : public QWidget, public SkinSource {
 
  protected:
   bool event(QEvent* event) override;
+  // The three-line frame of the body, in the current skin.
+  void paintEvent(QPaintEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Screenshots of the real lexra in chosen skins, full and compact mode, on a
+# virtual X server, for looking at the skinned title band, frame, gradients,
+# buttons and list rows by eye.
+#   tools/screenshots/skin_screenshots.sh LEXRA LEXRA_PACK OUT_DIR [SKIN...]
+# Writes OUT_DIR/skin<N>_full.png and OUT_DIR/skin<N>_compact.png (the
+# window with a margin of the desktop around it). Skins default to 0 and 18.
+set -euo pipefail
+LEXRA=$(realpath "$1")
+PACK=$(realpath "$2")
+OUT=$(realpath -m "$3")
+shift 3
+SKINS=("$@")
+[ ${#SKINS[@]} -gt 0 ] || SKINS=(0 18)
+WORD=${LEXRA_SHOT_WORD:-makan}  # a word with related entries and phrases
+mkdir -p "$OUT"
+
+WORK=$(mktemp -d)
+XVFB_PID=""
+LEXRA_PID=""
+cleanup() {
+  [ -n "$LEXRA_PID" ] && kill "$LEXRA_PID" 2>/dev/null || true
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+"$PACK" freedict --out "$WORK" >/dev/null
+
+exec 3<> "$WORK/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+XVFB_PID=$!
+for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
+DISPLAY=":$(head -n1 "$WORK/display" | tr -d '[:space:]')"
+export DISPLAY
+# A grey desktop, so the window's rounded corners show.
+xsetroot -solid '#808080' 2>/dev/null || true
+
+shoot() {  # skin, compact (0 or 1), output file
+  printf '[General]\r\nSkin=%s\r\nShowContain=1\r\nShowPhrase=1\r\nUseClipboard=1\r\nAlwaysOnTop=0\r\nCompactMode=%s\r\n' \
+    "$1" "$2" > "$WORK/Lexra.ini"
+  (cd "$WORK" && QT_QPA_PLATFORM=xcb exec "$LEXRA") &
+  LEXRA_PID=$!
+  local wid=""
+  for _ in $(seq 200); do
+    wid=$(xdotool search --onlyvisible --name '^Lexra 8\.1 $' 2>/dev/null | head -n1 || true)
+    [ -n "$wid" ] && break
+    kill -0 "$LEXRA_PID" 2>/dev/null || fail "lexra exited before showing its window"
+    sleep 0.1
+  done
+  [ -n "$wid" ] || fail "no lexra window"
+  sleep 1.5  # loading the dictionaries
+  xdotool windowfocus --sync "$wid" 2>/dev/null || true
+  xdotool type --delay 20 "$WORD"
+  xdotool key Return
+  sleep 0.8
+  if [ "$2" = 0 ]; then
+    # Select the first word of WordList and the third row (a phrase) of
+    # PhraseList, so selected and unselected rows show side by side.
+    xdotool mousemove --window "$wid" 40 100 click 1
+    xdotool mousemove --window "$wid" 60 339 click 1
+    sleep 0.3
+  fi
+  eval "$(xdotool getwindowgeometry --shell "$wid")"  # X, Y, WIDTH, HEIGHT
+  # Hover nothing: the pointer off the window.
+  xdotool mousemove 5 5
+  sleep 0.3
+  import -window root -crop "$((WIDTH + 20))x$((HEIGHT + 20))+$((X - 10))+$((Y - 10))" +repage "$3"
+  kill "$LEXRA_PID" 2>/dev/null || true
+  wait "$LEXRA_PID" 2>/dev/null || true
+  LEXRA_PID=""
+}
+
+for skin in "${SKINS[@]}"; do
+  shoot "$skin" 0 "$OUT/skin${skin}_full.png"
+  shoot "$skin" 1 "$OUT/skin${skin}_compact.png"
+  echo "skin $skin: $OUT/skin${skin}_full.png $OUT/skin${skin}_compact.png"
+done
