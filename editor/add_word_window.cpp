@@ -265,10 +265,10 @@ void AddWordWindow::SortData() {
   const std::string sorted = SortUserWordText(FileTextOfEditor(FromQString(before)));
   const QString after = ToQString(EditorTextOfFile(sorted));
   if (after == before) return;
-  edit_->SetLoadedText(after);
-  // The sorted text is not on disk yet: it counts as the user's own change,
-  // so "Open" asks before it is thrown away.
-  EditorChanged();
+  // The sorted text is not on disk yet: it counts as the user's own change
+  // (so "Open" asks before it is thrown away) and one undo restores the
+  // order it had.
+  edit_->ReplaceAllAsEdit(after);
 }
 
 void AddWordWindow::Open() {

@@ -3,6 +3,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QTextCursor>
 
 #include "editor/add_word_rules.h"
 
@@ -24,6 +25,12 @@ void LowerCaseEdit::SetLoadedText(const QString& text) {
   loading_ = true;
   setPlainText(LowerEditorText(text));
   loading_ = false;
+}
+
+void LowerCaseEdit::ReplaceAllAsEdit(const QString& text) {
+  QTextCursor cursor(document());
+  cursor.select(QTextCursor::Document);
+  cursor.insertText(LowerEditorText(text));
 }
 
 void LowerCaseEdit::keyPressEvent(QKeyEvent* event) {

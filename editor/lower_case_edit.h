@@ -19,6 +19,9 @@ class LowerCaseEdit : public QPlainTextEdit {
   // Replaces the whole text (lower-cased) without emitting userChanged:
   // loading a file or sorting is not the user's typing.
   void SetLoadedText(const QString& text);
+  // Replaces the whole text (lower-cased) as one edit of the user's: it
+  // emits userChanged and can be undone in one step.
+  void ReplaceAllAsEdit(const QString& text);
 
  signals:
   // The user changed the text: typed, deleted, pasted, cut, dropped, undid.

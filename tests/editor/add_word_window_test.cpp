@@ -386,6 +386,9 @@ class AddWordWindowTest : public QObject {
     // Not on disk yet, so "Open" will ask.
     QVERIFY(window.Modified());
     QVERIFY(desktop_.boxes.isEmpty());
+    Edit()->undo();
+    QCOMPARE(EditText(), QString("b=2\na=1"));
+    Edit()->redo();
     Click("AddWordSaveButton");
     QCOMPARE(ReadBytes(FileOf(UserWordKind::English)), std::string("a=1\r\nb=2\r\n"));
 
