@@ -37,13 +37,23 @@ constexpr int kClosePressed = 5;
 // The edit panel's colour until the window's first paint gives it the skin's.
 const QColor kActiveCaption(0x99, 0xB4, 0xD1);
 
-// Moves a push button's caption one pixel right and one down while the
-// button is held, like the flat buttons of the skinned windows.
-class PressShiftStyle : public QProxyStyle {
+// The choice row's look: the "Open" caption moves one pixel right and one
+// down while the button is held, and the radio buttons and the check box
+// keep their text close to the mark, as the row is laid out for narrow
+// marks ("English - Indonesian" runs up to "Indonesian - English").
+class ChoiceRowStyle : public QProxyStyle {
  public:
   int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
-    if (metric == PM_ButtonShiftHorizontal || metric == PM_ButtonShiftVertical) return 1;
-    return QProxyStyle::pixelMetric(metric, option, widget);
+    switch (metric) {
+      case PM_ButtonShiftHorizontal:
+      case PM_ButtonShiftVertical:
+        return 1;
+      case PM_RadioButtonLabelSpacing:
+      case PM_CheckBoxLabelSpacing:
+        return 3;
+      default:
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
   }
 };
 
@@ -84,8 +94,11 @@ void AddWordWindow::Build() {
   setObjectName("FAddWord");
   setWindowTitle("FAddWord");
   setAttribute(Qt::WA_DeleteOnClose);
+  // "Arial" 14 pixels high from the top of the accents to the bottom of the
+  // descenders, an em of 12 pixels: the size the fixed places are made for
+  // (the title centred from left 115, the format line in 179 pixels).
   QFont windowFont("Arial");
-  windowFont.setPixelSize(14);
+  windowFont.setPixelSize(12);
   setFont(windowFont);
   setFixedSize(kWidth, kHeight);
   // The background is the main window's at the moment of building and is
@@ -150,23 +163,27 @@ void AddWordWindow::Build() {
   choicePanel_->setGeometry(3, kTitleHeight, kWidth - 6, 33);
 
   openButton_ = MakeButton("AddWordOpenButton", "Open", QRect(8, 7, 41, 20), false, choicePanel_);
-  // Made after the button, so it is deleted after it.
-  auto* shiftStyle = new PressShiftStyle;
-  shiftStyle->setParent(this);
-  openButton_->setStyle(shiftStyle);
+  // A child of the window made after the choice panel, so it outlives the
+  // controls on the panel that use it.
+  auto* choiceStyle = new ChoiceRowStyle;
+  choiceStyle->setParent(this);
+  openButton_->setStyle(choiceStyle);
 
   enIdRadio_ = new QRadioButton("English - Indonesian", choicePanel_);
   enIdRadio_->setObjectName("AddWordEnIdRadio");
+  enIdRadio_->setStyle(choiceStyle);
   enIdRadio_->move(114, 7);
   enIdRadio_->adjustSize();
 
   idEnRadio_ = new QRadioButton("Indonesian - English", choicePanel_);
   idEnRadio_->setObjectName("AddWordIdEnRadio");
+  idEnRadio_->setStyle(choiceStyle);
   idEnRadio_->move(232, 7);
   idEnRadio_->adjustSize();
 
   phraseCheck_ = new QCheckBox("Phrase", choicePanel_);
   phraseCheck_->setObjectName("AddWordPhraseCheck");
+  phraseCheck_->setStyle(choiceStyle);
   phraseCheck_->move(52, 7);
   phraseCheck_->adjustSize();
 
