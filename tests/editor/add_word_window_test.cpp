@@ -12,7 +12,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
@@ -579,8 +578,6 @@ class AddWordWindowTest : public QObject {
     // Another skin reaches title, frame and panels at the next paint; the
     // background stays the one the window was built with.
     skin_.state = lexra::LoadSkinState(14);
-    window.update();
-    QTest::qWait(0);
     shot = window.grab().toImage();
     check(skin_.state.colors);
   }
