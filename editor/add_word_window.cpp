@@ -39,8 +39,7 @@ const QColor kActiveCaption(0x99, 0xB4, 0xD1);
 
 // The choice row's look: the "Open" caption moves one pixel right and one
 // down while the button is held, and the radio buttons and the check box
-// keep their text close to the mark, as the row is laid out for narrow
-// marks ("English - Indonesian" runs up to "Indonesian - English").
+// keep their text close to the mark.
 class ChoiceRowStyle : public QProxyStyle {
  public:
   int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
@@ -169,21 +168,31 @@ void AddWordWindow::Build() {
   choiceStyle->setParent(this);
   openButton_->setStyle(choiceStyle);
 
+  // The row's places leave "English - Indonesian" 118 pixels before
+  // "Indonesian - English" starts, and that one 122 to the panel's edge:
+  // with the window's font the marks would cover the ends of the texts, so
+  // the three choice controls write one pixel smaller.
+  QFont choiceFont = font();
+  choiceFont.setPixelSize(11);
+
   enIdRadio_ = new QRadioButton("English - Indonesian", choicePanel_);
   enIdRadio_->setObjectName("AddWordEnIdRadio");
   enIdRadio_->setStyle(choiceStyle);
+  enIdRadio_->setFont(choiceFont);
   enIdRadio_->move(114, 7);
   enIdRadio_->adjustSize();
 
   idEnRadio_ = new QRadioButton("Indonesian - English", choicePanel_);
   idEnRadio_->setObjectName("AddWordIdEnRadio");
   idEnRadio_->setStyle(choiceStyle);
+  idEnRadio_->setFont(choiceFont);
   idEnRadio_->move(232, 7);
   idEnRadio_->adjustSize();
 
   phraseCheck_ = new QCheckBox("Phrase", choicePanel_);
   phraseCheck_->setObjectName("AddWordPhraseCheck");
   phraseCheck_->setStyle(choiceStyle);
+  phraseCheck_->setFont(choiceFont);
   phraseCheck_->move(52, 7);
   phraseCheck_->adjustSize();
 
