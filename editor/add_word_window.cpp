@@ -39,7 +39,8 @@ const QColor kActiveCaption(0x99, 0xB4, 0xD1);
 
 // The choice row's look: the "Open" caption moves one pixel right and one
 // down while the button is held, and the radio buttons and the check box
-// keep their text close to the mark.
+// have the 13-pixel marks with 4 pixels before the text that the row's
+// places are made for (Qt's styles draw them wider), as in the main window.
 class ChoiceRowStyle : public QProxyStyle {
  public:
   int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
@@ -47,9 +48,14 @@ class ChoiceRowStyle : public QProxyStyle {
       case PM_ButtonShiftHorizontal:
       case PM_ButtonShiftVertical:
         return 1;
+      case PM_ExclusiveIndicatorWidth:
+      case PM_ExclusiveIndicatorHeight:
+      case PM_IndicatorWidth:
+      case PM_IndicatorHeight:
+        return 13;
       case PM_RadioButtonLabelSpacing:
       case PM_CheckBoxLabelSpacing:
-        return 3;
+        return 4;
       default:
         return QProxyStyle::pixelMetric(metric, option, widget);
     }
