@@ -27,6 +27,7 @@
 #include "app/qt_views.h"
 #include "data/loader_thread.h"
 #include "data/packed_file.h"
+#include "editor/add_word_window.h"
 #include "lookup/word_lookup.h"
 #include "skin/qt/button_style.h"
 #include "skin/qt/control_colors.h"
@@ -691,7 +692,13 @@ void MainWindow::ApplyLayout() {
 
 bool MainWindow::FindFromEdit() { return lookup_->FindFromEdit(); }
 
-void MainWindow::OpenAddWordWindow() {}
+void MainWindow::OpenAddWordWindow() {
+  // At most one: a second click brings the open window forward as it is.
+  if (addWordWindow_.isNull()) addWordWindow_ = new AddWordWindow(*this, desktop_, workDir_, this);
+  addWordWindow_->show();
+  addWordWindow_->raise();
+  addWordWindow_->activateWindow();
+}
 void MainWindow::OpenOptionsWindow() {}
 void MainWindow::OpenAboutWindow() {}
 

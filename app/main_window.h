@@ -6,6 +6,7 @@
 
 #include <QEvent>
 #include <QPixmap>
+#include <QPointer>
 #include <QWidget>
 #include <filesystem>
 #include <memory>
@@ -31,6 +32,7 @@ class QToolButton;
 
 namespace lexra {
 
+class AddWordWindow;
 class Desktop;
 class GradientPanel;
 class LoaderThread;
@@ -106,7 +108,8 @@ class MainWindow : public QWidget, public SkinSource {
   bool LoadingEnded() const noexcept { return loadingEnded_; }
 
  public slots:
-  // The secondary windows; they open nothing yet.
+  // The secondary windows. OpenAddWordWindow shows the one add-word window
+  // in front, building it when none is open.
   void OpenAddWordWindow();
   void OpenOptionsWindow();
   void OpenAboutWindow();
@@ -197,6 +200,9 @@ class MainWindow : public QWidget, public SkinSource {
   QToolButton* findButton_ = nullptr;
   QToolButton* phraseButton_ = nullptr;
   QToolButton* containButton_ = nullptr;
+  // The one add-word window while it is open; it deletes itself on close,
+  // which clears this, so the next click builds a fresh one.
+  QPointer<AddWordWindow> addWordWindow_;
 
   std::unique_ptr<QtListView> wordListView_;
   std::unique_ptr<QtListView> relatedListView_;

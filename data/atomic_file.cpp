@@ -120,20 +120,34 @@ void RemoveLeftovers(const std::filesystem::path& dir, const std::filesystem::pa
 }  // namespace
 
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+  std::error_code ignored;
+  return WriteFileAtomically(path, bytes, ignored);
+}
+
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::error_code& error) {
   namespace fs = std::filesystem;
+  error.clear();
+  const auto fail = [&error](std::error_code why) {
+    error = why ? why : std::make_error_code(std::errc::io_error);
+    return false;
+  };
+  const auto failErrno = [&fail]() { return fail(std::error_code(errno, std::generic_category())); };
   std::error_code ec;
   fs::path target = path;
   // Writing through a symbolic link replaces the file it points to, not the link.
   if (fs::is_symlink(target, ec)) {
     fs::path resolved = fs::weakly_canonical(target, ec);
-    if (ec) return false;
+    if (ec) return fail(ec);
     target = resolved;
   }
   const fs::file_status status = fs::status(target, ec);
-  if (fs::exists(status) && !fs::is_regular_file(status)) return false;
+  if (fs::exists(status) && !fs::is_regular_file(status)) {
+    return fail(std::make_error_code(fs::is_directory(status) ? std::errc::is_a_directory
+                                                              : std::errc::invalid_argument));
+  }
   // A file that could not be opened for writing (made read-only by its
   // owner) is refused: the rename would otherwise replace it all the same.
-  if (fs::exists(status) && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return false;
+  if (fs::exists(status) && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return failErrno();
 
   fs::path dir = target.parent_path();
   if (dir.empty()) dir = ".";
@@ -162,23 +176,29 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
     }
     temp = dir / name;
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) return false;
+    if (fd < 0 && errno != EEXIST) return failErrno();
   }
-  if (fd < 0) return false;
+  if (fd < 0) return fail(std::make_error_code(std::errc::file_exists));
   ::flock(fd, LOCK_EX | LOCK_NB);  // held until the file is closed
 
+  // The first step that fails names the reason; later steps are skipped.
+  std::error_code why;
+  const auto step = [&why](bool ok) {
+    if (!ok && !why) why = std::error_code(errno, std::generic_category());
+    return ok;
+  };
   bool ok = true;
   if (fs::exists(status)) {
     // Keep the permissions the user gave the file; a new file gets the umask's.
-    ok = ::fchmod(fd, static_cast<mode_t>(status.permissions()) & 07777) == 0;
+    ok = step(::fchmod(fd, static_cast<mode_t>(status.permissions()) & 07777) == 0);
   }
-  ok = ok && WriteAll(fd, bytes);
-  ok = ok && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
+  ok = ok && step(WriteAll(fd, bytes));
+  ok = ok && step(::fsync(fd) == 0);
+  ok = step(::close(fd) == 0) && ok;
+  ok = ok && step(::rename(temp.c_str(), target.c_str()) == 0);
   if (!ok) {
     ::unlink(temp.c_str());
-    return false;
+    return fail(why);
   }
   SyncDirectory(dir);
   return true;

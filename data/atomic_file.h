@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string_view>
+#include <system_error>
 
 namespace lexra {
 
@@ -20,5 +21,9 @@ namespace lexra {
 // locked, so they never pile up and two programs saving at once never
 // delete each other's files. Leftovers of other files are left alone.
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+// The same, and on failure sets `error` to the reason (the failing system
+// call's errno, or is_a_directory for a directory in the file's place), so
+// the caller can tell the user why; on success `error` is cleared.
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::error_code& error);
 
 }  // namespace lexra

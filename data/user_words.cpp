@@ -233,6 +233,11 @@ bool SaveUserWordText(UserWordKind kind, std::string_view text, const std::files
   return WriteFileAtomically(dir / UserWordFileName(kind), text);
 }
 
+bool SaveUserWordText(UserWordKind kind, std::string_view text, const std::filesystem::path& dir,
+                      std::error_code& error) {
+  return WriteFileAtomically(dir / UserWordFileName(kind), text, error);
+}
+
 std::string SortUserWordText(std::string_view text) {
   std::vector<std::string_view> lines = SplitLines(text);
   // std::char_traits<char> compares bytes as unsigned char, and a prefix

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace lexra {
@@ -79,6 +80,9 @@ std::size_t CheckUserWordText(std::string_view text);
 // Writes `text` byte for byte as the file's whole content, atomically:
 // on failure it returns false and the old file is untouched.
 bool SaveUserWordText(UserWordKind kind, std::string_view text, const std::filesystem::path& dir = ".");
+// The same, and on failure sets `error` to the reason (cleared on success).
+bool SaveUserWordText(UserWordKind kind, std::string_view text, const std::filesystem::path& dir,
+                      std::error_code& error);
 // The lines in unsigned byte order, each followed by CR LF.
 std::string SortUserWordText(std::string_view text);
 

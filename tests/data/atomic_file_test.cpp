@@ -106,6 +106,41 @@ TEST_F(AtomicFileTest, WriteFailingHalfwayLeavesOldFileUntouched) {
   EXPECT_EQ(Entries(), 1u);
 }
 
+TEST_F(AtomicFileTest, FailureReasonNamesTheCause) {
+  // The reason is what the user is told when his words cannot be saved.
+  fs::create_directory(dir_ / "dir.dat");
+  struct Case {
+    fs::path target;
+    std::errc reason;
+  };
+  const Case cases[] = {
+      {dir_ / "dir.dat", std::errc::is_a_directory},
+      {dir_ / "missing" / "f.dat", std::errc::no_such_file_or_directory},
+  };
+  for (const Case& c : cases) {
+    std::error_code error = std::make_error_code(std::errc::io_error);
+    EXPECT_FALSE(WriteFileAtomically(c.target, "x", error)) << c.target;
+    EXPECT_EQ(error, std::make_error_code(c.reason)) << c.target << ": " << error.message();
+  }
+
+  rlimit old_limit{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+  rlimit small = old_limit;
+  small.rlim_cur = 4096;
+  const auto old_handler = ::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  std::error_code tooLarge;
+  const bool ok = WriteFileAtomically(dir_ / "big.dat", std::string(100000, 'x'), tooLarge);
+  ::setrlimit(RLIMIT_FSIZE, &old_limit);
+  ::signal(SIGXFSZ, old_handler);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(tooLarge, std::make_error_code(std::errc::file_too_large)) << tooLarge.message();
+
+  std::error_code cleared = std::make_error_code(std::errc::io_error);
+  EXPECT_TRUE(WriteFileAtomically(dir_ / "f.dat", "x", cleared));
+  EXPECT_FALSE(cleared);
+}
+
 TEST_F(AtomicFileTest, TargetNotRegularFileRefused) {
   // A link to a device: the device is not replaced by a file, nor the link.
   if (!fs::exists("/dev/null")) GTEST_SKIP();
