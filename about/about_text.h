@@ -26,9 +26,10 @@ inline constexpr std::string_view kDescriptionText =
 // The credits link shows the address it opens: the home of the FreeDict
 // dictionaries the data is packed from.
 inline constexpr std::string_view kCreditsAddress = "https://freedict.org/";
-// What a date shows when its file gives none: missing, shorter than its
-// trailer, or a day count below 1 or beyond the year 9999.
-inline constexpr std::string_view kNoDatePlaceholder = "[no date]";
+// What a date shows when its file gives none (missing, shorter than its
+// trailer, or a day count below 1 or beyond the year 9999); in its line it
+// reads "[no date]".
+inline constexpr std::string_view kNoDatePlaceholder = "no date";
 
 // 1234567 -> "1,234,567", 999 -> "999", -1000 -> "-1,000".
 std::string GroupThousands(std::int64_t value);

@@ -45,14 +45,14 @@ TEST(FormatDataDate, DayCount_ShowsOctAndTheYear) {
       {366.0, "Oct. 0002"},
       {3652059.5, "Oct. 9999"},    // 31 December 9999
       // No usable date: the placeholder, never an undefined value's text.
-      {std::nullopt, "[no date]"},
-      {0.0, "[no date]"},
-      {0.999, "[no date]"},
-      {-40000.0, "[no date]"},
-      {3652060.0, "[no date]"},   // past 9999
-      {1e300, "[no date]"},
-      {std::numeric_limits<double>::quiet_NaN(), "[no date]"},
-      {std::numeric_limits<double>::infinity(), "[no date]"},
+      {std::nullopt, "no date"},
+      {0.0, "no date"},
+      {0.999, "no date"},
+      {-40000.0, "no date"},
+      {3652060.0, "no date"},   // past 9999
+      {1e300, "no date"},
+      {std::numeric_limits<double>::quiet_NaN(), "no date"},
+      {std::numeric_limits<double>::infinity(), "no date"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FormatDataDate(c.dayCount), c.expected) << (c.dayCount ? *c.dayCount : -1.0);
@@ -67,7 +67,7 @@ TEST(BuildStatisticsText, ThreeFiles_ThreeLinesJoinedByCrLf) {
   EXPECT_EQ(BuildStatisticsText(files),
             "English-Indonesian : 28,000 [Oct. 2007]\r\n"
             "Indonesian-English : 1,234,567 [Oct. 2005]\r\n"
-            "Phrase : 0 [[no date]]");
+            "Phrase : 0 [no date]");
 }
 
 TEST(ReadStatistics, SetsAndFiles_CountsOfPublishedSetsAndTrailerDates) {
@@ -87,8 +87,8 @@ TEST(ReadStatistics, SetsAndFiles_CountsOfPublishedSetsAndTrailerDates) {
   EXPECT_EQ(files[2].dayCount, std::nullopt);
   EXPECT_EQ(BuildStatisticsText(files),
             "English-Indonesian : 2 [Oct. 2005]\r\n"
-            "Indonesian-English : 0 [[no date]]\r\n"
-            "Phrase : 0 [[no date]]");
+            "Indonesian-English : 0 [no date]\r\n"
+            "Phrase : 0 [no date]");
 }
 
 }  // namespace

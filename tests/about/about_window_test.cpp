@@ -145,7 +145,7 @@ class AboutWindowTest : public QObject {
     Publish(host.sets.IndonesianSet, count);
     FakeDesktop desktop;
     auto window = Open(host, desktop);
-    QCOMPARE(StatisticsLines(window.get()).value(1), QStringLiteral("Indonesian-English : %1 [[no date]]").arg(shown));
+    QCOMPARE(StatisticsLines(window.get()).value(1), QStringLiteral("Indonesian-English : %1 [no date]").arg(shown));
   }
 
   void Statistics_TrailerDates_OctAndTheYearOrThePlaceholder() {
@@ -157,8 +157,8 @@ class AboutWindowTest : public QObject {
     FakeDesktop desktop;
     auto window = Open(host, desktop);
     QCOMPARE(StatisticsLines(window.get()), (QStringList{"English-Indonesian : 28,000 [Oct. 2005]",
-                                                          "Indonesian-English : 0 [[no date]]",
-                                                          "Phrase : 0 [[no date]]"}));
+                                                          "Indonesian-English : 0 [no date]",
+                                                          "Phrase : 0 [no date]"}));
   }
 
   void Open_DuringLoadingThenAfter_ShowsPublishedCounts() {
