@@ -418,6 +418,29 @@ class OptionsWindowTest : public QObject {
     QCOMPARE(window->grab().toImage().pixelColor(100, 30), red);
   }
 
+  void SaveButton_HeldDown_TextMovesOnePixelRightAndDown() {
+    FakeMainWindow host(Dir());
+    auto window = Open(host);
+    auto* save = Find<QPushButton>(window.get(), "OptionsSaveButton");
+    // The box around the button's dark (text) pixels.
+    const auto textBox = [save] {
+      const QImage image = save->grab().toImage();
+      QRect box;
+      for (int y = 3; y < image.height() - 3; ++y) {
+        for (int x = 3; x < image.width() - 3; ++x) {
+          if (qGray(image.pixel(x, y)) < 60) box |= QRect(x, y, 1, 1);
+        }
+      }
+      return box;
+    };
+    const QRect up = textBox();
+    QVERIFY(up.isValid());
+    save->setDown(true);
+    const QRect down = textBox();
+    save->setDown(false);
+    QCOMPARE(down, up.translated(1, 1));
+  }
+
   void ShowOptionsWindow_TwoOpenings_EachFreshFromTheCurrentSettings() {
     FakeMainWindow host(Dir());
     QStringList seen;
