@@ -539,9 +539,24 @@ void MainWindow::ApplyWindowSettings() {
     if (wasVisible) show();  // changing the flags hides a shown window
     appliedOnTop_ = settings_.AlwaysOnTop;
   }
-  const int opacity = WindowOpacity(settings_.AlphaBlend);
+  SetMainWindowOpacity(settings_.AlphaBlend);
+}
+
+void MainWindow::SetMainWindowOpacity(int value) {
+  // Only the low 8 bits reach the window; the same value again does nothing.
+  const int opacity = value & 0xFF;
   if (appliedOpacity_.value_or(255) != opacity) setWindowOpacity(opacity / 255.0);
   appliedOpacity_ = opacity;
+}
+
+SettingsFile& MainWindow::ReopenSettingsFile() {
+  ReopenSettings();
+  return *settingsFile_;
+}
+
+void MainWindow::RepaintSkinnedParts() {
+  titlePanel_->update();
+  update();
 }
 
 void MainWindow::ApplySkin(int index) {
@@ -643,8 +658,8 @@ void MainWindow::ApplyLayout() {
 bool MainWindow::FindFromEdit() { return lookup_->FindFromEdit(); }
 
 void MainWindow::OpenAddWordWindow() {}
-void MainWindow::OpenOptionsWindow() {}
-void MainWindow::OpenAboutWindow() {}
+void MainWindow::OpenOptionsWindow() { ShowOptionsWindow(*this, this); }
+void MainWindow::OpenAboutWindow() { ShowAboutWindow(*this, desktop_, this); }
 
 void MainWindow::OpenHelp() {
   // Whether the desktop could open it is not looked at: a missing file or
