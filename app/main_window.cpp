@@ -554,11 +554,24 @@ void MainWindow::ApplyWindowSettings() {
   ApplyOpacity(settings_.AlphaBlend);
 }
 
-void MainWindow::ApplyOpacity(std::uint16_t alphaBlend) {
-  const int opacity = WindowOpacity(alphaBlend);
+void MainWindow::ApplyOpacity(std::uint16_t alphaBlend) { SetMainWindowOpacity(alphaBlend); }
+
+void MainWindow::SetMainWindowOpacity(int value) {
+  // Only the low 8 bits reach the window; the same value again does nothing.
+  const int opacity = WindowOpacity(static_cast<std::uint16_t>(value & 0xFFFF));
   if (opacity == appliedOpacity_) return;
   setWindowOpacity(opacity / 255.0);
   appliedOpacity_ = opacity;
+}
+
+SettingsFile& MainWindow::ReopenSettingsFile() {
+  ReopenSettings();
+  return *settingsFile_;
+}
+
+void MainWindow::RepaintSkinnedParts() {
+  titlePanel_->update();
+  update();
 }
 
 void MainWindow::ApplySkin(int index) {
@@ -699,8 +712,8 @@ void MainWindow::OpenAddWordWindow() {
   addWordWindow_->raise();
   addWordWindow_->activateWindow();
 }
-void MainWindow::OpenOptionsWindow() {}
-void MainWindow::OpenAboutWindow() {}
+void MainWindow::OpenOptionsWindow() { ShowOptionsWindow(*this, this); }
+void MainWindow::OpenAboutWindow() { ShowAboutWindow(*this, desktop_, this); }
 
 void MainWindow::OpenHelp() {
   // Whether the desktop could open it is not looked at: a missing file or

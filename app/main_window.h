@@ -16,9 +16,11 @@
 #include "app/clipboard_watcher.h"
 #include "app/title_buttons.h"
 #include "app/window_layout.h"
+#include "about/about_window.h"
 #include "data/dictionary_set.h"
 #include "lookup/lookup_views.h"
 #include "settings/settings.h"
+#include "settings/qt/options_window.h"
 #include "settings/settings_file.h"
 #include "skin/qt/skin_state.h"
 
@@ -54,7 +56,7 @@ class PaneSplitter;
 // already ended.
 inline constexpr QEvent::Type kLoadDataMessage = static_cast<QEvent::Type>(QEvent::User + 1001);
 
-class MainWindow : public QWidget, public SkinSource {
+class MainWindow : public QWidget, public SkinSource, public OptionsHost, public AboutHost {
   Q_OBJECT
  public:
   struct Options {
@@ -75,17 +77,26 @@ class MainWindow : public QWidget, public SkinSource {
 
   // What the secondary windows use.
   Desktop& desktop() const noexcept { return desktop_; }
-  const Settings& CurrentSettings() const noexcept { return settings_; }
+  const Settings& CurrentSettings() const noexcept override { return settings_; }
   SettingsFile& SettingsHandle() noexcept { return *settingsFile_; }
   // A new handle on the same file, kept for the rest of the run.
   void ReopenSettings();
   // Reads "Lexra.ini" and applies it (direction buttons excepted).
-  void ReadAndApplySettings();
+  void ReadAndApplySettings() override;
   // Makes skin `index` the current skin and repaints what shows it.
-  void ApplySkin(int index);
+  void ApplySkin(int index) override;
   // Gives the window the opacity of an "Alpha Blend" value (its low 8 bits,
   // 255 opaque); nothing happens when it equals the one applied last.
   void ApplyOpacity(std::uint16_t alphaBlend);
+  // The rest of what the options window (OptionsHost) and the about window
+  // (AboutHost) ask of the main window.
+  SettingsFile& CurrentSettingsFile() override { return *settingsFile_; }
+  SettingsFile& ReopenSettingsFile() override;
+  void RepaintSkinnedParts() override;
+  void SetMainWindowOpacity(int value) override;
+  const SkinSource& Skin() const override { return *this; }
+  const DictionarySets& Dictionaries() const override { return sets_; }
+  std::filesystem::path DataDirectory() const override { return workDir_; }
   const DictionarySets& Sets() const noexcept { return sets_; }
   const std::filesystem::path& WorkDir() const noexcept { return workDir_; }
 
