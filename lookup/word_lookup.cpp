@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "data/charset.h"
+#include "lookup/base_forms.h"
 #include "lookup/clean_input.h"
 #include "lookup/format_translation.h"
 #include "lookup/inflection_fallback.h"
@@ -63,15 +64,75 @@ bool WordLookup::FindFromEdit() {
 bool WordLookup::RunInflectionFallback() {
   // The fallback searches its candidates with SearchWord, which never
   // touches lookupWord_, so the view of it stays valid throughout. They
-  // belong to the lookup that led here, so they share its phrase search.
+  // belong to the lookup that led here, so they share its phrase search;
+  // so do the base forms tried after them.
   struct FallbackScope {
     bool& flag;
     bool saved;
     explicit FallbackScope(bool& f) : flag(f), saved(f) { flag = true; }
     ~FallbackScope() { flag = saved; }
   } scope(inFallback_);
-  return InflectionFallback(
-      lookupWord_, [this](std::string_view candidate) { return SearchWord(candidate); }, out_.StatusLabel);
+  std::vector<std::string> tried;
+  const bool found = InflectionFallback(
+      lookupWord_,
+      [this, &tried](std::string_view candidate) {
+        tried.emplace_back(candidate);
+        return SearchWord(candidate);
+      },
+      out_.StatusLabel);
+  return found || SearchBaseForms(tried);
+}
+
+bool WordLookup::SearchBaseForms(const std::vector<std::string>& tried) {
+  if (baseForms_ == nullptr || !inputs_.CurrentSettings().BaseForms) return false;
+  const std::string& word = lookupWord_;
+  if (TrimView(word).empty()) return false;
+  const LookupDirection direction = inputs_.Direction();
+  bool searched = false;  // a search ran and replaced the fallback's results
+
+  // Every fallback candidate was searched in each language the direction
+  // allows and found in none, so it is skipped like the word itself.
+  auto step = [&](BaseFormSource* source, LookupDirection pass, const DictionarySet& set,
+                  UserWordKind userKind) {
+    if (source == nullptr) return false;
+    std::vector<std::string> seen = tried;
+    seen.push_back(word);
+    for (std::string& form : source->BaseForms(word)) {
+      if (TrimView(form).empty() || std::find(seen.begin(), seen.end(), form) != seen.end()) continue;
+      if (HasExactMatch(form, set, userKind)) {
+        searched = true;
+        if (SearchWordIn(form, pass)) return true;
+      }
+      seen.push_back(std::move(form));
+    }
+    return false;
+  };
+  if (direction != LookupDirection::IdEn &&
+      step(baseForms_->English(), LookupDirection::EnId, sets_.EnglishSet, UserWordKind::English)) {
+    return true;
+  }
+  if (direction != LookupDirection::EnId &&
+      step(baseForms_->Indonesian(), LookupDirection::IdEn, sets_.IndonesianSet, UserWordKind::Indonesian)) {
+    return true;
+  }
+  // Only when a user file changed between the check and the search.
+  if (searched) out_.StatusLabel.SetText(" not found");
+  return false;
+}
+
+bool WordLookup::HasExactMatch(std::string_view word, const DictionarySet& set, UserWordKind userKind) const {
+  const UserWordList user = LoadUserWordList(userKind, userDir_);
+  for (std::size_t i = 0; i < user.Count(); ++i) {
+    if (user.NameOfLine(i) == word) return true;
+  }
+  const std::int32_t published = set.Count();
+  if (published <= 0) return false;
+  bool found = false;
+  ScanLinesContaining(set.headwords, static_cast<std::size_t>(published), word, [&](std::size_t, bool exact) {
+    found = exact;
+    return !exact;
+  });
+  return found;
 }
 
 bool WordLookup::SearchPhrases(const std::string& text, LookupDirection direction) {
@@ -156,7 +217,9 @@ void WordLookup::ShowMeaning(RichTextView& view, std::string_view headword, std:
   FormatTranslation(view, headword, foundLanguage_);
 }
 
-bool WordLookup::SearchWord(std::string_view word) {
+bool WordLookup::SearchWord(std::string_view word) { return SearchWordIn(word, inputs_.Direction()); }
+
+bool WordLookup::SearchWordIn(std::string_view word, LookupDirection passes) {
   out_.WordList.Clear();
   out_.TranslationView.Clear();
   out_.RelatedList.Clear();
@@ -171,11 +234,10 @@ bool WordLookup::SearchWord(std::string_view word) {
 
   bool found = false;
   std::size_t related = 0;  // one counter for both passes
-  const LookupDirection direction = inputs_.Direction();
-  if (direction != LookupDirection::IdEn) {
+  if (passes != LookupDirection::IdEn) {
     SearchPass(word, sets_.EnglishSet, UserWordKind::English, FoundLanguage::English, found, related);
   }
-  if (!found && direction != LookupDirection::EnId) {
+  if (!found && passes != LookupDirection::EnId) {
     SearchPass(word, sets_.IndonesianSet, UserWordKind::Indonesian, FoundLanguage::Indonesian, found,
                related);
   }
@@ -201,7 +263,7 @@ bool WordLookup::SearchWord(std::string_view word) {
       found ? (foundLanguage_ == FoundLanguage::Indonesian ? " Indonesian word" : " English word") : " ";
   const Settings& settings = inputs_.CurrentSettings();
   if (TrimView(word).size() >= 2 && inputs_.PhraseButtonDown() && !settings.CompactMode) {
-    if (SearchPhrases(Trim(inputs_.WordEditText()), direction)) {
+    if (SearchPhrases(Trim(inputs_.WordEditText()), inputs_.Direction())) {
       status += " (" + std::to_string(out_.PhraseList.Count() / 2) + " Phrase)";
     }
   }

@@ -18,6 +18,8 @@
 
 namespace lexra {
 
+class BaseFormSources;
+
 // Calls `onHit(offset, exact)` once for each of the first `count` lines of
 // `lines` that contains `word` (byte for byte), in stored order: `offset` is
 // where the first occurrence in that line starts within lines.data(), and
@@ -56,8 +58,23 @@ class WordLookup {
   bool SearchWord(std::string_view word);
 
   // Runs the inflection fallback on LookupWord with SearchWord as its
-  // search; returns whether a base form was found.
+  // search; returns whether a base form was found. When the fallback finds
+  // nothing and the "BaseForms" option is on, two more steps follow, each
+  // only when the direction allows its language and its source is loaded:
+  // the English base forms of the word (irregular forms) searched as
+  // English words, then its Indonesian stems searched as Indonesian words,
+  // each in the source's order, until one is found. A form found this way
+  // is shown exactly as SearchWord shows it (the other pass is not run); a
+  // form is tried only when it is neither the word itself nor one the
+  // fallback already searched, and only once. Forms with no exact match
+  // are ruled out without touching the result areas, so when nothing is
+  // found everything stays as the fallback left it, " not found" included.
   bool RunInflectionFallback();
+
+  // The base-form sources (lookup/base_forms.h) the steps after the
+  // fallback consult; nullptr, the default, leaves the steps out. The
+  // sources must outlive the lookup; they may still be loading.
+  void SetBaseForms(const BaseFormSources* sources) noexcept { baseForms_ = sources; }
 
   // Selection handlers: show the meaning of WordList / RelatedList row `row`
   // in TranslationView / RelatedView. Rows out of range are ignored.
@@ -83,6 +100,14 @@ class WordLookup {
   const std::vector<std::string>& RelatedWords() const noexcept { return relatedWords_; }
 
  private:
+  // SearchWord with the passes of `passes` (EnId: English only, IdEn:
+  // Indonesian only); the phrase search still follows the radio buttons.
+  bool SearchWordIn(std::string_view word, LookupDirection passes);
+  // Whether `word` equals an entry of the user file of `userKind` or of
+  // `set`, without showing anything.
+  bool HasExactMatch(std::string_view word, const DictionarySet& set, UserWordKind userKind) const;
+  // The steps after the fallback; `tried` holds the forms it searched.
+  bool SearchBaseForms(const std::vector<std::string>& tried);
   // One pass (English or Indonesian): the user file, then the packed set.
   void SearchPass(std::string_view word, const DictionarySet& set, UserWordKind userKind,
                   lexra::FoundLanguage language, bool& found, std::size_t& related);
@@ -95,6 +120,7 @@ class WordLookup {
   const LookupInputs& inputs_;
   LookupOutputs out_;
   std::filesystem::path userDir_;
+  const BaseFormSources* baseForms_ = nullptr;
 
   std::vector<std::string> shownWords_;
   std::vector<std::string> shownMeanings_;

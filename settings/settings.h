@@ -15,6 +15,9 @@ struct Settings {
   bool AlwaysOnTop = true;
   bool AutoRemAlpha = true;
   bool CompactMode = false;
+  // Irregular English forms and Indonesian stems are tried after the
+  // inflection fallback (key "BaseForms").
+  bool BaseForms = true;
   // Pressed states of the three two-state buttons of the main window.
   bool UseClipboard = false;
   bool ShowContain = false;

@@ -48,6 +48,7 @@ void ReadSettings(SettingsFile& file, Settings& settings) {
   settings.UseClipboard = file.ReadBoolean(kUseClipboardKey, false);
   settings.ShowContain = file.ReadBoolean(kShowContainKey, false);
   settings.ShowPhrase = file.ReadBoolean(kShowPhraseKey, false);
+  settings.BaseForms = file.ReadBoolean(kBaseFormsKey, true);
 
   if (settings.WordsBefore > 100) settings.WordsBefore = 100;
   if (settings.WordsAfter > 100) settings.WordsAfter = 100;

@@ -11,6 +11,7 @@
 #include "data/charset.h"
 #include "data/dictionary_set.h"
 #include "data/packed_file.h"
+#include "lookup/base_form_loader.h"
 #include "lookup/lookup_direction.h"
 #include "lookup/memory_rich_text_view.h"
 #include "lookup/memory_views.h"
@@ -32,6 +33,8 @@ constexpr const char* kUsage =
     "  --before N, --after N          neighbours shown around a match (0-100)\n"
     "  --max-contain N                most related entries (1-100)\n"
     "  --clean, --no-clean            keep only letters and spaces of WORD, or not\n"
+    "  --base-forms, --no-base-forms  try irregular English forms and Indonesian stems\n"
+    "                                 when nothing else is found, or not\n"
     "  --json                         print one JSON object instead of text\n"
     "                                 (with queries from standard input: one per line)\n"
     "  --stdin                        read one query per line from standard input (UTF-8)\n"
@@ -48,6 +51,7 @@ struct Options {
   bool compact = false;
   std::optional<std::uint16_t> before, after, maxContain;
   std::optional<bool> clean;
+  std::optional<bool> baseForms;
   bool json = false;
   bool help = false;
   bool stdinQueries = false;
@@ -116,6 +120,10 @@ std::optional<std::string> ParseArgs(const std::vector<std::string>& args, Optio
       opt.clean = true;
     } else if (a == "--no-clean") {
       opt.clean = false;
+    } else if (a == "--base-forms") {
+      opt.baseForms = true;
+    } else if (a == "--no-base-forms") {
+      opt.baseForms = false;
     } else if (a == "--json") {
       opt.json = true;
     } else if (a == "--stdin") {
@@ -315,13 +323,15 @@ std::vector<LoadResult> LoadFiles(DictionarySets& sets, const std::vector<const 
 // returns whether it found the word. A word that could not be converted
 // (nullopt) is answered as not found without a search.
 bool Answer(const DictionarySets& sets, MemoryLookupInputs& inputs, const std::filesystem::path& dir,
-            const std::optional<std::string>& word, bool json, const std::string* query, std::string& out) {
+            const BaseFormSources& baseForms, const std::optional<std::string>& word, bool json,
+            const std::string* query, std::string& out) {
   inputs.wordEditText = word ? *word : std::string();
   MemoryListView wordList, relatedList, phraseList;
   MemoryRichTextView translation, relatedView;
   MemoryStatusLine status;
   WordLookup lookup(sets, inputs,
                     LookupOutputs{wordList, translation, relatedList, relatedView, phraseList, status}, dir);
+  lookup.SetBaseForms(&baseForms);
   bool found = false;
   if (word) {
     found = lookup.FindFromEdit();
@@ -338,7 +348,8 @@ constexpr const char* kNotConvertible =
 
 // Batch mode: answers each line of `in` in order. Returns the exit status.
 int AnswerLines(const DictionarySets& sets, MemoryLookupInputs& inputs, const std::filesystem::path& dir,
-                const Options& opt, std::istream& in, std::ostream& out, std::ostream& err) {
+                const BaseFormSources& baseForms, const Options& opt, std::istream& in, std::ostream& out,
+                std::ostream& err) {
   bool allFound = true;
   std::string line, answer;
   for (std::size_t number = 1; std::getline(in, line); ++number) {
@@ -352,7 +363,7 @@ int AnswerLines(const DictionarySets& sets, MemoryLookupInputs& inputs, const st
       if (opt.lineBuffered) err.flush();
     }
     answer.clear();
-    if (!Answer(sets, inputs, dir, word, opt.json, &line, answer)) allFound = false;
+    if (!Answer(sets, inputs, dir, baseForms, word, opt.json, &line, answer)) allFound = false;
     if (!opt.json) answer += '\n';  // an empty line ends each text answer
     out.write(answer.data(), static_cast<std::streamsize>(answer.size()));
     if (opt.lineBuffered) out.flush();
@@ -394,6 +405,12 @@ int RunLookupCli(const std::vector<std::string>& args, std::istream& in, bool in
   if (opt.after) inputs.settings.WordsAfter = *opt.after;
   if (opt.maxContain) inputs.settings.MaxContainTexts = *opt.maxContain;
   if (opt.clean) inputs.settings.AutoRemAlpha = *opt.clean;
+  if (opt.baseForms) inputs.settings.BaseForms = *opt.baseForms;
+
+  // The base-form sources, when the lookup may use them; missing files
+  // simply leave their step out.
+  BaseFormSources baseForms;
+  if (inputs.settings.BaseForms) LoadBaseForms(baseForms, dir);
 
   // The sets the lookups can reach, each complete, as the program has them
   // once its loader ended; a set no lookup reaches would only cost time.
@@ -409,7 +426,7 @@ int RunLookupCli(const std::vector<std::string>& args, std::istream& in, bool in
     }
   }
 
-  if (batch) return AnswerLines(sets, inputs, dir, opt, in, out, err);
+  if (batch) return AnswerLines(sets, inputs, dir, baseForms, opt, in, out, err);
 
   std::string word;
   for (const std::string& w : opt.words) {
@@ -419,7 +436,7 @@ int RunLookupCli(const std::vector<std::string>& args, std::istream& in, bool in
   const std::optional<std::string> converted = ToCp1252(word);
   if (!converted) err << "lexra-lookup: the word is " << kNotConvertible << "\n";
   std::string answer;
-  const bool found = Answer(sets, inputs, dir, converted, opt.json, nullptr, answer);
+  const bool found = Answer(sets, inputs, dir, baseForms, converted, opt.json, nullptr, answer);
   out << answer;
   return found ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 //
 //   lexra-pack freedict --out DIR [--index F --dict F] [--date YYYY-MM-DD] [--keep-case] [--level L]
 //   lexra-pack dictd --index F --dict F --out DIR [--date YYYY-MM-DD] [--keep-case] [--level L]
+//   lexra-pack wordnet --out DIR [--dir WORDNETDIR]
 //   lexra-pack info [--dump] FILE...
 //   lexra-pack synthetic --entries N --out FILE [--seed S] [--level L]
 //
@@ -13,7 +14,9 @@
 #include <cstdint>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -27,6 +30,7 @@
 #include "tools/pack/freedict_convert.h"
 #include "tools/pack/packed_writer.h"
 #include "tools/pack/synthetic.h"
+#include "tools/pack/wordnet_exceptions.h"
 
 namespace {
 
@@ -37,6 +41,8 @@ constexpr int kExitUsage = 2;
 
 constexpr const char* kDefaultIndex = "/usr/share/dictd/freedict-eng-ind.index";
 constexpr const char* kDefaultDict = "/usr/share/dictd/freedict-eng-ind.dict.dz";
+constexpr const char* kDefaultWordNetDir = "/usr/share/wordnet";
+constexpr const char* kBaseFormsFileName = "BaseEn.dat";
 
 constexpr const char* kUsage =
     "usage:\n"
@@ -46,6 +52,9 @@ constexpr const char* kUsage =
     "      dictionary (default: the files of Debian's dict-freedict-eng-ind package)\n"
     "  lexra-pack dictd --index FILE --dict FILE --out DIR [--date YYYY-MM-DD] [--keep-case] [--level L]\n"
     "      the same for any dictd index and data file (.dict or .dict.dz) in FreeDict's layout\n"
+    "  lexra-pack wordnet --out DIR [--dir WORDNETDIR]\n"
+    "      builds DIR/BaseEn.dat, the irregular English forms, from WordNet's exception lists\n"
+    "      noun.exc, verb.exc, adj.exc and adv.exc (default: Debian's wordnet-base, /usr/share/wordnet)\n"
     "  lexra-pack info [--dump] FILE...\n"
     "      reads packed files back and prints their entry counts and data dates;\n"
     "      --dump also prints every entry as headword TAB meaning, in UTF-8\n"
@@ -193,6 +202,49 @@ int CmdDictd(const std::vector<std::string>& rest) {
   return PackDictd(args, index, dict);
 }
 
+// Reads a whole text file; false when it is missing or unreadable.
+bool ReadTextFile(const std::filesystem::path& path, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+int CmdWordNet(const std::vector<std::string>& rest) {
+  const auto args = ParseArguments(rest, {"out", "dir"}, {}, false);
+  const std::filesystem::path outDir = args.Require("out");
+  const std::filesystem::path wordnetDir = args.Get("dir").value_or(kDefaultWordNetDir);
+
+  // A list that is not there is left out; the file needs at least one.
+  std::vector<std::string> texts;
+  for (const char* name : lexra::pack::kWordNetExceptionFiles) {
+    std::string text;
+    if (ReadTextFile(wordnetDir / name, text)) texts.push_back(std::move(text));
+  }
+  if (texts.empty()) {
+    std::cerr << "lexra-pack: no WordNet exception lists (noun.exc, verb.exc, adj.exc, adv.exc) in "
+              << wordnetDir.string() << "\n";
+    return kExitIo;
+  }
+  const std::vector<std::string_view> lists(texts.begin(), texts.end());
+  std::size_t forms = 0;
+  const std::string file = lexra::pack::BuildEnglishBaseForms(lists, lexra::pack::WordNetNotice(), forms);
+
+  std::error_code ec;
+  std::filesystem::create_directories(outDir, ec);
+  if (ec) {
+    std::cerr << "lexra-pack: cannot create " << outDir.string() << ": " << ec.message() << "\n";
+    return kExitIo;
+  }
+  const std::filesystem::path path = outDir / kBaseFormsFileName;
+  if (!lexra::WriteFileAtomically(path, file)) {
+    std::cerr << "lexra-pack: cannot write " << path.string() << "\n";
+    return kExitIo;
+  }
+  std::cout << path.string() << ": " << forms << " forms from " << texts.size() << " lists\n";
+  return 0;
+}
+
 int CmdInfo(const std::vector<std::string>& rest) {
   const auto args = ParseArguments(rest, {}, {"dump"}, true);
   if (args.positional.empty()) throw UsageError{"info needs at least one file"};
@@ -254,6 +306,7 @@ int main(int argc, char** argv) {
   try {
     if (command == "freedict") return CmdFreedict(rest);
     if (command == "dictd") return CmdDictd(rest);
+    if (command == "wordnet") return CmdWordNet(rest);
     if (command == "info") return CmdInfo(rest);
     if (command == "synthetic") return CmdSynthetic(rest);
     throw UsageError{"unknown command " + command};

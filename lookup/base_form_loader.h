@@ -1,0 +1,79 @@
+// Loading the base-form sources off the user-interface thread.
+//
+// Wiring in the main window (the window owns the loader beside its
+// LoaderThread; the loader owns the sources):
+//
+//   BaseFormLoader baseForms_{workingDir};          // a member, like LoaderThread
+//   ...
+//   loaderThread_.Start();
+//   baseForms_.Start();                             // right after the packed files' loader
+//   wordLookup_.SetBaseForms(&baseForms_.Sources());
+//
+// Both the typed lookup (FindFromEdit) and the clipboard watcher (SearchWord,
+// then RunInflectionFallback) reach the sources through the same
+// WordLookup, so they behave alike. Nothing has to wait: a lookup made
+// before a source is published simply skips its step, and the "BaseForms"
+// option is read by the lookup itself from the settings it is given.
+// Destroying the window destroys the loader, which joins its thread first
+// (at worst the few tens of milliseconds Hunspell takes to open its
+// dictionary), so closing while loading is safe.
+#pragma once
+
+#include <atomic>
+#include <filesystem>
+#include <thread>
+
+#include "lookup/base_forms.h"
+
+namespace lexra {
+
+// What a load found.
+struct BaseFormLoadResult {
+  bool english = false;     // "BaseEn.dat" was read and published
+  bool indonesian = false;  // "id_ID.aff" and "id_ID.dic" were opened and published
+};
+
+// Loads both sources from `dir` on the calling thread and publishes each as
+// soon as it is complete: first the English exceptions ("BaseEn.dat"), then
+// the Indonesian stems ("id_ID.aff", "id_ID.dic"). A missing or unreadable
+// file leaves its slot empty, silently. `cancel`, when set, is checked
+// before each step. Call at most once per `sources`.
+BaseFormLoadResult LoadBaseForms(BaseFormSources& sources, const std::filesystem::path& dir,
+                                 const std::atomic<bool>* cancel = nullptr);
+
+// Runs LoadBaseForms on a thread of its own and owns the sources it fills.
+class BaseFormLoader {
+ public:
+  explicit BaseFormLoader(std::filesystem::path dir);
+  // Asks a running load to stop before its next step and joins the thread.
+  ~BaseFormLoader();
+  BaseFormLoader(const BaseFormLoader&) = delete;
+  BaseFormLoader& operator=(const BaseFormLoader&) = delete;
+
+  // Starts the thread; later calls do nothing.
+  void Start();
+  // Blocks until the thread has ended (returns at once if never started).
+  // Owner's thread only.
+  void Wait();
+  // True once both steps have run (whatever they found).
+  bool Finished() const noexcept { return finished_.load(std::memory_order_acquire); }
+  // What the load found; meaningful once Finished().
+  BaseFormLoadResult Result() const noexcept {
+    return {english_.load(std::memory_order_acquire), indonesian_.load(std::memory_order_acquire)};
+  }
+
+  // The sources, for WordLookup::SetBaseForms; they live as long as the
+  // loader and fill while it runs.
+  const BaseFormSources& Sources() const noexcept { return sources_; }
+
+ private:
+  BaseFormSources sources_;  // declared first: destroyed after the thread is joined
+  std::filesystem::path dir_;
+  std::atomic<bool> cancel_{false};
+  std::atomic<bool> finished_{false};
+  std::atomic<bool> english_{false};
+  std::atomic<bool> indonesian_{false};
+  std::thread thread_;
+};
+
+}  // namespace lexra
