@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Lexra's two everyday commands.
 #   ./dev.sh run    install what is missing, build, pack the dictionary data
-#                   from Debian's dict-freedict-eng-ind and start Lexra in run/
-#                   (the user's word files and Lexra.ini there are kept)
+#                   from Debian's dict-freedict-eng-ind, add the base-form data
+#                   (WordNet's exception lists, Hunspell's Indonesian
+#                   dictionary) and start Lexra in run/ (the user's word files
+#                   and Lexra.ini there are kept)
 #   ./dev.sh test   install what is missing, build and run the whole test suite:
 #                   unit and window tests (offscreen) with a smoke test of the
 #                   real program on Xvfb, an AddressSanitizer +
@@ -15,7 +17,7 @@ JOBS=${JOBS:-$(nproc)}
 
 PACKAGES=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
           libucl-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
-          dict-freedict-eng-ind
+          dict-freedict-eng-ind wordnet-base libhunspell-dev hunspell-id
           qt6-base-dev libgl-dev fonts-liberation2 xvfb xauth xdotool x11-utils xclip imagemagick)
 
 install_missing() {
@@ -37,13 +39,20 @@ configure_and_build() {  # dir, then extra cmake arguments
   cmake --build "$dir" -j "$JOBS"
 }
 
-pack_data() {  # builds run/DataEn.dat, DataId.dat, DataPr.dat from the installed package
+pack_data() {  # builds run/DataEn.dat, DataId.dat, DataPr.dat and the base-form data from the installed packages
   mkdir -p "$ROOT/run"
   "$ROOT/build/tools/lexra-pack" freedict --out "$ROOT/run"
+  # The base-form data: each source that is missing just leaves its step out.
+  if [ -f /usr/share/wordnet/noun.exc ]; then
+    "$ROOT/build/tools/lexra-pack" wordnet --out "$ROOT/run"
+  fi
+  if [ -f /usr/share/hunspell/id_ID.aff ] && [ -f /usr/share/hunspell/id_ID.dic ]; then
+    cp /usr/share/hunspell/id_ID.aff /usr/share/hunspell/id_ID.dic "$ROOT/run/"
+  fi
 }
 
-# run/ is Lexra's working directory: the packed dictionaries (rebuilt), the
-# help file (copied), and whatever the user made there (Lexra_en.dat,
+# run/ is Lexra's working directory: the packed dictionaries and the
+# base-form data (rebuilt), the help file (copied), and whatever the user made there (Lexra_en.dat,
 # Lexra_id.dat, Lexra_phrase.dat, Lexra.ini), which is never touched.
 prepare_run_dir() {
   pack_data

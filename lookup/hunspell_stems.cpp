@@ -25,6 +25,8 @@ HunspellStems::HunspellStems(std::unique_ptr<Hunspell> hunspell, bool utf8)
 
 HunspellStems::~HunspellStems() = default;
 
+bool HunspellStems::Available() noexcept { return true; }
+
 std::unique_ptr<HunspellStems> HunspellStems::Open(const std::filesystem::path& aff,
                                                    const std::filesystem::path& dic) {
   // Hunspell reports missing files on standard error; the program writes no
@@ -55,6 +57,8 @@ namespace lexra {
 
 HunspellStems::HunspellStems(std::unique_ptr<Hunspell>, bool utf8) : utf8_(utf8) {}
 HunspellStems::~HunspellStems() = default;
+
+bool HunspellStems::Available() noexcept { return false; }
 
 std::unique_ptr<HunspellStems> HunspellStems::Open(const std::filesystem::path&, const std::filesystem::path&) {
   return nullptr;

@@ -24,6 +24,9 @@ class HunspellStems final : public BaseFormSource {
   // Indonesian dictionary; call it off the user-interface thread.
   static std::unique_ptr<HunspellStems> Open(const std::filesystem::path& aff, const std::filesystem::path& dic);
 
+  // Whether this build has Hunspell at all (without it Open always fails).
+  static bool Available() noexcept;
+
   ~HunspellStems() override;
   HunspellStems(const HunspellStems&) = delete;
   HunspellStems& operator=(const HunspellStems&) = delete;

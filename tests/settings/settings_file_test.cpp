@@ -47,6 +47,7 @@ TEST_F(SettingsFileTest, MissingFile_GivesDefaultsAndCreatesNothing) {
   settings.AlwaysOnTop = false;
   settings.ShowPhrase = true;
   settings.CompactMode = true;
+  settings.BaseForms = false;
   SettingsFile file = OpenSettings(dir_);
   ReadSettings(file, settings);
   EXPECT_EQ(settings.Language, 1);
@@ -60,6 +61,7 @@ TEST_F(SettingsFileTest, MissingFile_GivesDefaultsAndCreatesNothing) {
   EXPECT_FALSE(settings.UseClipboard);
   EXPECT_FALSE(settings.ShowContain);
   EXPECT_FALSE(settings.ShowPhrase);
+  EXPECT_TRUE(settings.BaseForms);
   EXPECT_TRUE(settings.CompactMode);  // not this routine's key
   EXPECT_FALSE(ReadCompactMode(file));
   EXPECT_FALSE(fs::exists(IniPath()));
@@ -85,6 +87,7 @@ std::uint32_t FieldOf(const Settings& s, const std::string& key) {
   if (key == "UseClipboard") return s.UseClipboard;
   if (key == "ShowContain") return s.ShowContain;
   if (key == "ShowPhrase") return s.ShowPhrase;
+  if (key == "BaseForms") return s.BaseForms;
   ADD_FAILURE() << "unknown key " << key;
   return 0;
 }
@@ -126,6 +129,10 @@ TEST_F(SettingsFileTest, ReadSettings_CutsToWidthThenNormalises) {
       {"UseClipboard", "1", 1},
       {"ShowContain", "-1", 1},
       {"ShowPhrase", "1", 1},
+      {"BaseForms", "0", 0},
+      {"BaseForms", "", 1},
+      {"BaseForms", "off", 0},
+      {"BaseForms", "1", 1},
       {"Alpha Blend", "511", 511},
       {"Alpha Blend", "200", 200},
       {"Alpha Blend", "256", 256},

@@ -315,6 +315,34 @@ TEST_F(LexraLookupCliTest, CleanOption_DecidesWhetherDigitsAndPunctuationGo) {
   EXPECT_EQ(Run({"--clean", "cat2!"}), 0);
 }
 
+TEST_F(LexraLookupCliTest, BaseFormsOption_OverridesTheSettingsFile) {
+  // "kitties" matches no rule's candidate; the English base-form list of the
+  // directory gives "cat".
+  EXPECT_EQ(RunJson({"kitties"}, 1)["status"].string, " not found");  // no list yet
+  WriteFile(dir_ / "BaseEn.dat", "kitties\tkitty\tcat\r\n");
+  struct Case {
+    std::string ini;
+    std::vector<std::string> args;
+    int code;
+  };
+  const std::vector<Case> cases = {
+      {"", {"kitties"}, 0},
+      {"", {"--no-base-forms", "kitties"}, 1},
+      {"BaseForms=0\r\n", {"kitties"}, 1},
+      {"BaseForms=0\r\n", {"--base-forms", "kitties"}, 0},
+      {"BaseForms=1\r\n", {"--no-base-forms", "--base-forms", "kitties"}, 0},
+      {"", {"--direction", "id-en", "kitties"}, 1},
+  };
+  for (const Case& c : cases) {
+    WriteFile(dir_ / "Lexra.ini", "[General]\r\n" + c.ini);
+    const Json j = RunJson(c.args, c.code);
+    EXPECT_EQ(j["status"].string, c.code == 0 ? " English word" : " not found") << c.ini << c.args.back();
+    if (c.code == 0) {
+      EXPECT_EQ(j["translation"].string, "cat kb kucing");
+    }
+  }
+}
+
 TEST_F(LexraLookupCliTest, UserWordFilesAreRead) {
   WriteFile(dir_ / UserWordFileName(UserWordKind::English), "cat=kucing saya\r\n");
   const Json j = RunJson({"cat"});
