@@ -31,7 +31,8 @@ EnglishExceptions EnglishExceptions::Parse(std::string_view text) {
       if (!base.empty() && base != form) {
         if (bases == nullptr) {
           auto it = out.forms_.find(form);
-          if (it == out.forms_.end()) it = out.forms_.emplace(std::string(form), std::vector<std::string>{}).first;
+          if (it == out.forms_.end())
+            it = out.forms_.emplace(std::string(form), std::vector<std::string>{}).first;
           bases = &it->second;
         }
         if (std::find(bases->begin(), bases->end(), base) == bases->end()) bases->emplace_back(base);

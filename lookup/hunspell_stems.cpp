@@ -60,7 +60,8 @@ HunspellStems::~HunspellStems() = default;
 
 bool HunspellStems::Available() noexcept { return false; }
 
-std::unique_ptr<HunspellStems> HunspellStems::Open(const std::filesystem::path&, const std::filesystem::path&) {
+std::unique_ptr<HunspellStems> HunspellStems::Open(const std::filesystem::path&,
+                                                   const std::filesystem::path&) {
   return nullptr;
 }
 

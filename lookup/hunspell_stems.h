@@ -22,7 +22,8 @@ class HunspellStems final : public BaseFormSource {
   // `dic`; nullptr when either is missing, is not a regular file, or when
   // Hunspell was not available at build time. Takes about 25 ms for the
   // Indonesian dictionary; call it off the user-interface thread.
-  static std::unique_ptr<HunspellStems> Open(const std::filesystem::path& aff, const std::filesystem::path& dic);
+  static std::unique_ptr<HunspellStems> Open(const std::filesystem::path& aff,
+                                             const std::filesystem::path& dic);
 
   // Whether this build has Hunspell at all (without it Open always fails).
   static bool Available() noexcept;

@@ -135,12 +135,10 @@ TEST(HunspellStemsRealTest, IndonesianDictionary_GivesTheStemsOfCommonAffixedWor
     const char* stem;
   };
   const Case cases[] = {
-      {"memakan", "makan"},     {"dimakan", "makan"},   {"makanan", "makan"},
-      {"permainan", "main"},    {"bermain", "main"},    {"membaca", "baca"},
-      {"bukunya", "buku"},      {"rumahnya", "rumah"},  {"berjalan", "jalan"},
-      {"menulis", "tulis"},     {"ditulis", "tulis"},   {"kebersihan", "bersih"},
-      {"menyapu", "sapu"},      {"mempunyai", "punya"}, {"permainannya", "main"},
-      {"kebersihannya", "bersih"},
+      {"memakan", "makan"},  {"dimakan", "makan"},   {"makanan", "makan"},     {"permainan", "main"},
+      {"bermain", "main"},   {"membaca", "baca"},    {"bukunya", "buku"},      {"rumahnya", "rumah"},
+      {"berjalan", "jalan"}, {"menulis", "tulis"},   {"ditulis", "tulis"},     {"kebersihan", "bersih"},
+      {"menyapu", "sapu"},   {"mempunyai", "punya"}, {"permainannya", "main"}, {"kebersihannya", "bersih"},
   };
   for (const Case& c : cases) {
     const Rows got = stems->BaseForms(c.word);

@@ -59,20 +59,18 @@ class BaseFormStepsTest : public lexra::testing::ScratchDirTest {
                                   {"main", "ks utama"},
                                   {"walk", "kkt berjalan"},
                                   {"wood", "kb kayu"}});
-    PublishSet(sets_.IndonesianSet, {{"anak", "child"},
-                                     {"buku", "book"},
-                                     {"main", "play"},
-                                     {"makan", "eat"},
-                                     {"memakan", "eat up"}});
+    PublishSet(
+        sets_.IndonesianSet,
+        {{"anak", "child"}, {"buku", "book"}, {"main", "play"}, {"makan", "eat"}, {"memakan", "eat up"}});
     lexra::testing::WriteFile(dir_ / UserWordFileName(UserWordKind::Indonesian), "kucing=cat\r\n");
     auto english = std::make_unique<FixedBaseForms>(Forms{
         {"children", {"child"}},
         {"went", {"go"}},
         {"better", {"gooder", "good"}},  // the first is no entry: the second is tried
         {"wentwent", {"wentwent", "went", "go"}},
-        {"walked", {"wood"}},            // the rules find "walk" first
-        {"xyzs", {"oo"}},                // "oo" is in "good" and "wood", never equal to an entry
-        {"bukunya", {"buku"}},           // an Indonesian word: no English entry
+        {"walked", {"wood"}},   // the rules find "walk" first
+        {"xyzs", {"oo"}},       // "oo" is in "good" and "wood", never equal to an entry
+        {"bukunya", {"buku"}},  // an Indonesian word: no English entry
         {"walkz", {"walk"}},
     });
     auto indonesian = std::make_unique<FixedBaseForms>(Forms{
@@ -93,8 +91,8 @@ class BaseFormStepsTest : public lexra::testing::ScratchDirTest {
   }
   std::unique_ptr<WordLookup> MakeLookup() {
     return std::make_unique<WordLookup>(
-        sets_, inputs_, LookupOutputs{wordList_, translation_, relatedList_, relatedView_, phraseList_, status_},
-        dir_);
+        sets_, inputs_,
+        LookupOutputs{wordList_, translation_, relatedList_, relatedView_, phraseList_, status_}, dir_);
   }
   Settings& settings() { return inputs_.settings; }
   bool Find(const std::string& text, LookupDirection direction = LookupDirection::Automatic) {
@@ -110,9 +108,8 @@ class BaseFormStepsTest : public lexra::testing::ScratchDirTest {
     bool operator==(const Shown&) const = default;
   };
   Shown Snapshot() const {
-    return {wordList_.Rows(),  lookup_->ShownMeanings(), relatedList_.Rows(),
-            phraseList_.Rows(), translation_.Text(),      relatedView_.Text(),
-            status_.Text(),     translation_.Runs().size()};
+    return {wordList_.Rows(),    lookup_->ShownMeanings(), relatedList_.Rows(), phraseList_.Rows(),
+            translation_.Text(), relatedView_.Text(),      status_.Text(),      translation_.Runs().size()};
   }
 
   DictionarySets sets_;
@@ -292,17 +289,17 @@ TEST(EnglishExceptionsTest, Parse_MergesLinesAndSkipsWhatIsNoEntry) {
   };
   const std::vector<Case> cases = {
       {"went\tgo\r\n", "went", {"go"}},
-      {"went\tgo", "went", {"go"}},                       // last line without a line end
-      {"a\tb\rwent\tgo\rc\td", "went", {"go"}},           // CR alone ends a line
-      {"a\tb\nwent\tgo\nc\td\n", "went", {"go"}},         // so does LF
+      {"went\tgo", "went", {"go"}},                // last line without a line end
+      {"a\tb\rwent\tgo\rc\td", "went", {"go"}},    // CR alone ends a line
+      {"a\tb\nwent\tgo\nc\td\n", "went", {"go"}},  // so does LF
       {"better\tgood\twell\r\nbetter\twell\tbest\r\n", "better", {"good", "well", "best"}},
-      {"form\t\tbase\t\r\n", "form", {"base"}},           // empty fields
-      {"acer\tacer\r\n", "acer", {}},                      // a base equal to its form
-      {"#went\tgo\r\n", "#went", {}},                      // a comment
-      {"went\r\n", "went", {}},                            // no base
-      {"\tgo\r\n", "", {}},                                // no form
+      {"form\t\tbase\t\r\n", "form", {"base"}},  // empty fields
+      {"acer\tacer\r\n", "acer", {}},            // a base equal to its form
+      {"#went\tgo\r\n", "#went", {}},            // a comment
+      {"went\r\n", "went", {}},                  // no base
+      {"\tgo\r\n", "", {}},                      // no form
       {"attorneys general\tattorney general\r\n", "attorneys general", {"attorney general"}},
-      {"went\tgo\r\n", "Went", {}},                        // byte for byte
+      {"went\tgo\r\n", "Went", {}},  // byte for byte
       {std::string("went\tg\0o\r\n", 10), "went", {std::string("g\0o", 3)}},
   };
   for (const Case& c : cases) {

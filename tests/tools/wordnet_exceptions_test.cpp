@@ -39,7 +39,7 @@ TEST(WordNetExceptionsTest, Build_MergesTheListsInOrderOfPrecedence) {
       {"better", {"good", "well"}},  // the verb line gave only the word itself
       {"best", {"good", "well"}},
       {"attorneys general", {"attorney general"}},
-      {"worse", {"bad"}},            // A-Z folded, as lookups fold them
+      {"worse", {"bad"}},  // A-Z folded, as lookups fold them
       {"farther", {"far"}},
       {"acer", {}},
       {"lonely", {}},
