@@ -1,10 +1,9 @@
 #include "lookup/base_forms.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <memory>
 #include <new>
-#include <stdexcept>
+
+#include "data/file_io.h"
 
 namespace lexra {
 
@@ -50,25 +49,11 @@ std::vector<std::string> EnglishExceptions::BaseForms(std::string_view word) {
 }
 
 std::optional<EnglishExceptions> ReadEnglishExceptions(const std::filesystem::path& dir) {
-  struct Closer {
-    void operator()(std::FILE* f) const noexcept { std::fclose(f); }
-  };
-  const std::filesystem::path path = dir / kEnglishBaseFormsFileName;
-  std::unique_ptr<std::FILE, Closer> file(std::fopen(path.c_str(), "rb"));
-  if (!file) return std::nullopt;
   std::string text;
+  if (ReadWholeFile(dir / kEnglishBaseFormsFileName, text) != ReadOutcome::Read) return std::nullopt;
   try {
-    char buffer[1 << 15];
-    for (;;) {
-      const std::size_t n = std::fread(buffer, 1, sizeof buffer, file.get());
-      text.append(buffer, n);
-      if (n < sizeof buffer) break;
-    }
-    if (std::ferror(file.get())) return std::nullopt;
     return EnglishExceptions::Parse(text);
   } catch (const std::bad_alloc&) {
-    return std::nullopt;
-  } catch (const std::length_error&) {
     return std::nullopt;
   }
 }

@@ -158,7 +158,8 @@ TEST_F(BaseFormStepsTest, FindFromEdit_TriesBaseFormsInTheLanguagesTheDirectionA
     EXPECT_EQ(status_.Text(), c.status);
     if (!c.translation.empty()) {
       EXPECT_EQ(translation_.Text(), c.translation);
-      EXPECT_EQ(lookup_->FoundLanguage(), c.status == " Indonesian word" ? 1 : 0);
+      EXPECT_EQ(lookup_->FoundLanguage(),
+                c.status == " Indonesian word" ? FoundLanguage::Indonesian : FoundLanguage::English);
     }
   }
 }

@@ -14,9 +14,7 @@
 #include <cstdint>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -25,6 +23,7 @@
 
 #include "data/atomic_file.h"
 #include "data/charset.h"
+#include "data/file_io.h"
 #include "data/packed_file.h"
 #include "tools/pack/dictd.h"
 #include "tools/pack/freedict_convert.h"
@@ -202,14 +201,6 @@ int CmdDictd(const std::vector<std::string>& rest) {
   return PackDictd(args, index, dict);
 }
 
-// Reads a whole text file; false when it is missing or unreadable.
-bool ReadTextFile(const std::filesystem::path& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
-}
-
 int CmdWordNet(const std::vector<std::string>& rest) {
   const auto args = ParseArguments(rest, {"out", "dir"}, {}, false);
   const std::filesystem::path outDir = args.Require("out");
@@ -219,7 +210,7 @@ int CmdWordNet(const std::vector<std::string>& rest) {
   std::vector<std::string> texts;
   for (const char* name : lexra::pack::kWordNetExceptionFiles) {
     std::string text;
-    if (ReadTextFile(wordnetDir / name, text)) texts.push_back(std::move(text));
+    if (lexra::ReadWholeFile(wordnetDir / name, text) == lexra::ReadOutcome::Read) texts.push_back(std::move(text));
   }
   if (texts.empty()) {
     std::cerr << "lexra-pack: no WordNet exception lists (noun.exc, verb.exc, adj.exc, adv.exc) in "
