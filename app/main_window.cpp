@@ -28,6 +28,7 @@
 #include "data/loader_thread.h"
 #include "data/packed_file.h"
 #include "editor/add_word_window.h"
+#include "lookup/base_form_loader.h"
 #include "lookup/word_lookup.h"
 #include "skin/qt/button_style.h"
 #include "skin/qt/control_colors.h"
@@ -282,6 +283,10 @@ MainWindow::MainWindow(Desktop& desktop, Options options)
     QMetaObject::invokeMethod(this, [this] { OnLoaderFinished(); }, Qt::QueuedConnection);
   });
   loader_->Start();
+  // The base-form data loads on a thread of its own; a lookup never waits
+  // for it and simply leaves those steps out until it is there.
+  baseForms_ = std::make_unique<BaseFormLoader>(workDir_);
+  baseForms_->Start();
 
   titleImages_ = LoadTitleImageList();
   clipboardTimer_ = new QTimer(this);
@@ -309,6 +314,8 @@ MainWindow::MainWindow(Desktop& desktop, Options options)
   }
   SetUp();
 }
+
+bool MainWindow::BaseFormsLoaded() const noexcept { return baseForms_ == nullptr || baseForms_->Finished(); }
 
 MainWindow::~MainWindow() {
   clipboardTimer_->stop();
@@ -492,6 +499,8 @@ void MainWindow::CreateControls() {
       LookupOutputs{*wordListView_, *translationTextView_, *relatedListView_, *relatedTextView_, *phraseListView_,
                     *statusLine_},
       workDir_);
+  // Typed lookups and the clipboard watcher both go through this lookup.
+  lookup_->SetBaseForms(&baseForms_->Sources());
   connect(wordList_, &QListWidget::itemSelectionChanged, this, [this] {
     const QList<QListWidgetItem*> selected = wordList_->selectedItems();
     if (!selected.isEmpty()) lookup_->WordListSelected(static_cast<std::size_t>(wordList_->row(selected.front())));
@@ -816,6 +825,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   // joined here, so nothing touches the sets once the window has closed.
   clipboardTimer_->stop();
   loader_.reset();
+  lookup_->SetBaseForms(nullptr);
+  baseForms_.reset();
   event->accept();
 }
 

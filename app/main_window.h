@@ -35,6 +35,7 @@ class QToolButton;
 namespace lexra {
 
 class AddWordWindow;
+class BaseFormLoader;
 class Desktop;
 class GradientPanel;
 class LoaderThread;
@@ -117,6 +118,9 @@ class MainWindow : public QWidget, public SkinSource, public OptionsHost, public
   int HoverPhraseIndex() const noexcept { return hoverPhraseIndex_; }
   // Whether the loader has ended and its outcome is on the status line.
   bool LoadingEnded() const noexcept { return loadingEnded_; }
+  // Whether the base-form data (irregular English forms, Indonesian stems)
+  // has been loaded, or found missing; lookups before that skip those steps.
+  bool BaseFormsLoaded() const noexcept;
 
  public slots:
   // The secondary windows. OpenAddWordWindow shows the one add-word window
@@ -163,6 +167,9 @@ class MainWindow : public QWidget, public SkinSource, public OptionsHost, public
   // before they go.
   DictionarySets sets_;
   std::unique_ptr<LoaderThread> loader_;
+  // Loads the base-form data beside the dictionaries and owns it; declared
+  // before the lookup that reads it, so it outlives the lookup.
+  std::unique_ptr<BaseFormLoader> baseForms_;
   bool loadingEnded_ = false;
   bool firstShown_ = false;
 

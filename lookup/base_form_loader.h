@@ -1,13 +1,13 @@
 // Loading the base-form sources off the user-interface thread.
 //
-// Wiring in the main window (the window owns the loader beside its
-// LoaderThread; the loader owns the sources):
+// Wiring, as the main window (app/main_window.cpp) does it: the window owns
+// the loader beside its LoaderThread, declared before its WordLookup; the
+// loader owns the sources:
 //
-//   BaseFormLoader baseForms_{workingDir};          // a member, like LoaderThread
+//   baseForms_ = std::make_unique<BaseFormLoader>(workDir_);
+//   baseForms_->Start();                          // right after the packed files' loader
 //   ...
-//   loaderThread_.Start();
-//   baseForms_.Start();                             // right after the packed files' loader
-//   wordLookup_.SetBaseForms(&baseForms_.Sources());
+//   lookup_->SetBaseForms(&baseForms_->Sources());
 //
 // Both the typed lookup (FindFromEdit) and the clipboard watcher (SearchWord,
 // then RunInflectionFallback) reach the sources through the same

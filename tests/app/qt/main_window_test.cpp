@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "lookup/hunspell_stems.h"
 #include "lookup/word_lookup.h"
 #include "skin/qt/desktop.h"
 #include "skin/qt/title_widgets.h"
@@ -422,6 +423,34 @@ class MainWindowTest : public QObject {
     QCOMPARE(Find<QLineEdit>("WordEdit")->text(), QString("walked"));
     QTest::mouseClick(Find<QToolButton>("ClipboardButton"), Qt::LeftButton);
     QTRY_COMPARE(Find<QLineEdit>("WordEdit")->text(), QString("apple"));
+  }
+
+  void baseForms_typedAndCopiedWordsFindTheirBaseForms() {
+    WriteSmallData();
+    std::ofstream(dir_ / "BaseEn.dat", std::ios::binary) << "strode\tstride\twalk\r\n";
+    const bool hunspell = lexra::HunspellStems::Available();
+    std::ofstream(dir_ / "id_ID.aff", std::ios::binary) << "SET UTF-8\nSFX N Y 1\nSFX N 0 nya .\n";
+    std::ofstream(dir_ / "id_ID.dic", std::ios::binary) << "1\nrumah/N\n";
+    WriteIni("[General]\r\nUseClipboard=1\r\n");
+    Open();
+    QTRY_VERIFY(window_->BaseFormsLoaded());
+    TypeAndRelease("Strode");
+    QCOMPARE(Status(), QString(" English word"));
+    QCOMPARE(Find<QListWidget>("WordList")->item(0)->text(), QString("walk"));
+    if (hunspell) {
+      clipboard_.text = "Rumahnya";
+      window_->Watcher().ClipboardChanged();
+      QTRY_COMPARE(Find<QLineEdit>("WordEdit")->text(), QString("rumahnya"));
+      QTRY_COMPARE(Status(), QString(" Indonesian word"));
+      QCOMPARE(Find<QListWidget>("WordList")->item(0)->text(), QString("rumah"));
+    }
+    // The switch in "Lexra.ini", read at start-up.
+    window_.reset();
+    WriteIni("[General]\r\nBaseForms=0\r\n");
+    Open();
+    QTRY_VERIFY(window_->BaseFormsLoaded());
+    TypeAndRelease("strode");
+    QCOMPARE(Status(), QString(" not found"));
   }
 
   void phraseList_hintFollowsThePointer() {
