@@ -28,6 +28,7 @@
 #include "data/loader_thread.h"
 #include "data/packed_file.h"
 #include "editor/add_word_window.h"
+#include "lookup/lookup_direction.h"
 #include "lookup/word_lookup.h"
 #include "skin/qt/button_style.h"
 #include "skin/qt/control_colors.h"
@@ -370,21 +371,21 @@ void MainWindow::CreateControls() {
   languagePanel_->setFocusPolicy(Qt::NoFocus);
   auto* radioStyle = new RadioMetricsStyle;
   radioStyle->setParent(this);
-  auto makeRadio = [this, radioStyle](const char* name, const char* text, int left, int number) {
+  auto makeRadio = [this, radioStyle](const char* name, const char* text, int left, LookupDirection direction) {
     auto* radio = new QRadioButton(QString::fromLatin1(text), languagePanel_);
     radio->setStyle(radioStyle);
     radio->setObjectName(QString::fromLatin1(name));
     radio->move(left, 9);
     radio->adjustSize();
-    connect(radio, &QRadioButton::clicked, this, [this, number](bool checked) {
-      if (checked) settingsFile_->WriteInteger(kLanguageKey, number);
+    connect(radio, &QRadioButton::clicked, this, [this, direction](bool checked) {
+      if (checked) settingsFile_->WriteInteger(kLanguageKey, LanguageFromDirection(direction));
     });
     return radio;
   };
-  automaticRadio_ = makeRadio("AutomaticRadio", "Automatic", 9, 1);
+  automaticRadio_ = makeRadio("AutomaticRadio", "Automatic", 9, LookupDirection::Automatic);
   automaticRadio_->setToolTip(QStringLiteral("Automatic switch between two languages"));
-  enIdRadio_ = makeRadio("EnIdRadio", "English - Indonesian", 94, 2);
-  idEnRadio_ = makeRadio("IdEnRadio", "Indonesian - English", 222, 3);
+  enIdRadio_ = makeRadio("EnIdRadio", "English - Indonesian", 94, LookupDirection::EnId);
+  idEnRadio_ = makeRadio("IdEnRadio", "Indonesian - English", 222, LookupDirection::IdEn);
 
   wordsPanel_ = new detail::DockPanel(this, 1);
   wordsPanel_->setObjectName(QStringLiteral("WordsPanel"));
@@ -524,7 +525,17 @@ void MainWindow::SetUp() {
     radio->setChecked(false);
     radio->setAutoExclusive(true);
   }
-  (settings_.Language == 2 ? enIdRadio_ : settings_.Language == 3 ? idEnRadio_ : automaticRadio_)->setChecked(true);
+  switch (DirectionFromLanguage(settings_.Language)) {
+    case LookupDirection::EnId:
+      enIdRadio_->setChecked(true);
+      break;
+    case LookupDirection::IdEn:
+      idEnRadio_->setChecked(true);
+      break;
+    case LookupDirection::Automatic:
+      automaticRadio_->setChecked(true);
+      break;
+  }
 
   ApplySkin(settings_.Skin);
 }
