@@ -60,10 +60,11 @@ std::string JoinCr(const std::vector<std::string>& lines) {
   return out;
 }
 
-void WritePacked(const fs::path& path, const std::vector<std::string>& words, const std::vector<std::string>& meanings,
-                 int level = 10) {
+void WritePacked(const fs::path& path, const std::vector<std::string>& words,
+                 const std::vector<std::string>& meanings, int level = 10) {
   QVERIFY(lexra::pack::WriteBinaryFile(
-      path, lexra::pack::BuildPackedFile(JoinCr(words), JoinCr(meanings), lexra::pack::DayCount(2024, 1, 1), level)));
+      path, lexra::pack::BuildPackedFile(JoinCr(words), JoinCr(meanings), lexra::pack::DayCount(2024, 1, 1),
+                                         level)));
 }
 
 std::string ReadFile(const fs::path& path) {
@@ -128,7 +129,8 @@ class MainWindowTest : public QObject {
 
  private slots:
   void init() {
-    dir_ = fs::temp_directory_path() / ("lexra_main_window_test_" + std::to_string(QCoreApplication::applicationPid()));
+    dir_ = fs::temp_directory_path() /
+           ("lexra_main_window_test_" + std::to_string(QCoreApplication::applicationPid()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     clipboard_ = FakeClipboard();
@@ -146,13 +148,14 @@ class MainWindowTest : public QObject {
     QCOMPARE(window_->objectName(), QString("F1"));
     QCOMPARE(window_->windowTitle(), QString("Lexra 8.1 "));
     QVERIFY(window_->windowFlags() & Qt::FramelessWindowHint);
-    const char* names[] = {"ClipboardTimer", "StatusLabel", "TitlePanel", "TitleLabel", "CloseButton",
-                           "MinimizeButton", "IconImage", "ModeButton", "LanguagePanel", "AutomaticRadio",
-                           "EnIdRadio", "IdEnRadio", "WordsPanel", "WordListPanel", "WordList", "WordsSplitter",
-                           "TranslationView", "RelatedPanel", "RelatedListPanel", "RelatedList", "RelatedSplitter",
-                           "RelatedView", "PhrasePanel", "PhraseList", "ToolPanel", "AddWordButton", "AboutButton",
-                           "HelpButton", "OptionsButton", "EditPanel", "WordEdit", "ClipboardButton", "FindButton",
-                           "PhraseButton", "ContainButton"};
+    const char* names[] = {
+        "ClipboardTimer",  "StatusLabel",     "TitlePanel",   "TitleLabel",       "CloseButton",
+        "MinimizeButton",  "IconImage",       "ModeButton",   "LanguagePanel",    "AutomaticRadio",
+        "EnIdRadio",       "IdEnRadio",       "WordsPanel",   "WordListPanel",    "WordList",
+        "WordsSplitter",   "TranslationView", "RelatedPanel", "RelatedListPanel", "RelatedList",
+        "RelatedSplitter", "RelatedView",     "PhrasePanel",  "PhraseList",       "ToolPanel",
+        "AddWordButton",   "AboutButton",     "HelpButton",   "OptionsButton",    "EditPanel",
+        "WordEdit",        "ClipboardButton", "FindButton",   "PhraseButton",     "ContainButton"};
     for (const char* name : names) QVERIFY2(window_->findChild<QObject*>(name) != nullptr, name);
     QCOMPARE(Find<QTimer>("ClipboardTimer")->interval(), 500);
     QVERIFY(Find<QTimer>("ClipboardTimer")->isActive());
@@ -276,8 +279,8 @@ class MainWindowTest : public QObject {
     QCOMPARE(Geometry("WordsPanel"), QRect(102, 34, 245, 77));
     QCOMPARE(Geometry("TranslationView"), QRect(1, 1, 243, 75));
     QCOMPARE(Geometry("StatusLabel"), QRect(8, 90, 90, 20));
-    for (const char* hidden : {"LanguagePanel", "WordListPanel", "RelatedPanel", "PhrasePanel", "ContainButton",
-                               "PhraseButton", "WordsSplitter"}) {
+    for (const char* hidden : {"LanguagePanel", "WordListPanel", "RelatedPanel", "PhrasePanel",
+                               "ContainButton", "PhraseButton", "WordsSplitter"}) {
       QVERIFY2(Find<QWidget>(hidden)->isHidden(), hidden);
     }
     QCOMPARE(Find<QWidget>("TranslationView")->toolTip(),
