@@ -105,6 +105,16 @@ class MainWindowTest : public QObject {
   QString Status() { return Find<QLabel>("StatusLabel")->text(); }
   QRect Geometry(const char* name) { return Find<QWidget>(name)->geometry(); }
 
+  // A packed file of 1,000,000 made-up entries, built once per run.
+  const std::string& LargeFile() {
+    static const std::string file = [] {
+      const auto dict = lexra::pack::MakeSyntheticDictionary(1000000);
+      return lexra::pack::BuildPackedFile(JoinCr(dict.headwords), JoinCr(dict.meanings),
+                                          lexra::pack::DayCount(2024, 1, 1), 1);
+    }();
+    return file;
+  }
+
   void WriteSmallData() {
     WritePacked(dir_ / "DataEn.dat", {"apple", "walk", "walker", "walking stick"},
                 {"kb apel", "kki berjalan", "kb pejalan kaki", "kb tongkat"});
@@ -171,8 +181,7 @@ class MainWindowTest : public QObject {
   }
 
   void startup_largeSet_showsLoadingThenOkNeverBack() {
-    const auto dict = lexra::pack::MakeSyntheticDictionary(1000000);
-    WritePacked(dir_ / "DataEn.dat", dict.headwords, dict.meanings, 1);
+    QVERIFY(lexra::pack::WriteBinaryFile(dir_ / "DataEn.dat", LargeFile()));
     WritePacked(dir_ / "DataId.dat", {"apel"}, {"n. apple"});
     WritePacked(dir_ / "DataPr.dat", {"jalan kaki"}, {"walk on foot"});
     window_ = std::make_unique<MainWindow>(desktop_, MainWindow::Options{dir_, &clipboard_});
@@ -449,9 +458,8 @@ class MainWindowTest : public QObject {
   }
 
   void close_whileLoading_stopsTheLoaderSafely() {
-    const auto dict = lexra::pack::MakeSyntheticDictionary(1000000);
-    WritePacked(dir_ / "DataEn.dat", dict.headwords, dict.meanings, 1);
-    WritePacked(dir_ / "DataId.dat", dict.headwords, dict.meanings, 1);
+    QVERIFY(lexra::pack::WriteBinaryFile(dir_ / "DataEn.dat", LargeFile()));
+    QVERIFY(lexra::pack::WriteBinaryFile(dir_ / "DataId.dat", LargeFile()));
     for (int i = 0; i < 3; ++i) {
       window_ = std::make_unique<MainWindow>(desktop_, MainWindow::Options{dir_, &clipboard_});
       window_->show();
