@@ -75,10 +75,10 @@ class ClipboardWatcher {
   ClipboardReader& reader_;
   ClipboardWatcherHost& host_;
   std::string last_;
-  std::string text_;               // the text of the last read
-  std::optional<bool> hasText_;    // asked at most once per read
-  bool stale_ = true;              // a change was reported since the last read
-  bool wasMonitoring_ = false;     // monitoring was on at the previous tick
+  std::string text_;             // the text of the last read
+  std::optional<bool> hasText_;  // asked at most once per read
+  bool stale_ = true;            // a change was reported since the last read
+  bool wasMonitoring_ = false;   // monitoring was on at the previous tick
   std::size_t textReads_ = 0;
 };
 

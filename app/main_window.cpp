@@ -29,6 +29,7 @@
 #include "data/packed_file.h"
 #include "editor/add_word_window.h"
 #include "lookup/base_form_loader.h"
+#include "lookup/lookup_direction.h"
 #include "lookup/word_lookup.h"
 #include "skin/qt/button_style.h"
 #include "skin/qt/control_colors.h"
@@ -163,8 +164,8 @@ void Place(QWidget& widget, const Rect& r) { widget.setGeometry(r.left, r.top, r
 
 QString PathToQString(const std::filesystem::path& path) { return QFile::decodeName(path.c_str()); }
 
-QToolButton* MakeToolButton(QWidget* parent, const char* name, const char* glyph, const char* hint,
-                            int left, int top, int width) {
+QToolButton* MakeToolButton(QWidget* parent, const char* name, const char* glyph, const char* hint, int left,
+                            int top, int width) {
   auto* button = new QToolButton(parent);
   button->setObjectName(QString::fromLatin1(name));
   button->setIcon(QIcon(QString::fromLatin1(":/lexra/%1.png").arg(QLatin1String(glyph))));
@@ -184,7 +185,8 @@ QListWidget* MakeList(QWidget* parent, const char* name, const char* hint, bool 
   auto* list = new QListWidget(parent);
   list->setObjectName(QString::fromLatin1(name));
   list->setFrameShape(QFrame::NoFrame);
-  list->setSelectionMode(multiSelect ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+  list->setSelectionMode(multiSelect ? QAbstractItemView::ExtendedSelection
+                                     : QAbstractItemView::SingleSelection);
   list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   list->setUniformItemSizes(false);
   if (hint != nullptr) list->setToolTip(QString::fromLatin1(hint));
@@ -202,7 +204,8 @@ QTextEdit* MakeView(QWidget* parent, const char* name) {
   QPalette palette = view->palette();
   palette.setColor(QPalette::Base, Qt::white);
   view->setPalette(palette);
-  view->setToolTip(QString::fromLatin1(kFullTranslationHint.data(), static_cast<int>(kFullTranslationHint.size())));
+  view->setToolTip(
+      QString::fromLatin1(kFullTranslationHint.data(), static_cast<int>(kFullTranslationHint.size())));
   return view;
 }
 
@@ -280,7 +283,8 @@ MainWindow::MainWindow(Desktop& desktop, Options options)
   // to this thread as a queued call; a call still queued when the window
   // goes is dropped with it.
   loader_ = std::make_unique<LoaderThread>(sets_, workDir_, [this] {
-    QMetaObject::invokeMethod(this, [this] { OnLoaderFinished(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { OnLoaderFinished(); }, Qt::QueuedConnection);
   });
   loader_->Start();
   // The base-form data loads on a thread of its own; a lookup never waits
@@ -302,7 +306,8 @@ MainWindow::MainWindow(Desktop& desktop, Options options)
   watcherHost_ = std::make_unique<WatcherHost>(*this);
   watcher_ = std::make_unique<ClipboardWatcher>(reader, *watcherHost_);
   if (options.clipboard == nullptr) {
-    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { watcher_->ClipboardChanged(); });
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+            [this] { watcher_->ClipboardChanged(); });
   }
   connect(clipboardTimer_, &QTimer::timeout, this, [this] { watcher_->Tick(); });
   clipboardTimer_->start();
@@ -331,7 +336,8 @@ void MainWindow::CreateControls() {
   statusLabel_->setTextFormat(Qt::PlainText);
   statusLabel_->setGeometry(3, 400, 345, 20);
   Fill(*statusLabel_, QPalette::Window, Rgb(0xA6CAF0));
-  statusLine_ = std::make_unique<QtStatusLine>(*statusLabel_, [this] { emit statusChanged(statusLabel_->text()); });
+  statusLine_ =
+      std::make_unique<QtStatusLine>(*statusLabel_, [this] { emit statusChanged(statusLabel_->text()); });
 
   titlePanel_ = new SkinTitlePanel(*this, this);
   titlePanel_->setObjectName(QStringLiteral("TitlePanel"));
@@ -357,12 +363,17 @@ void MainWindow::CreateControls() {
   };
   closeButton_ = makeImage("CloseButton", kCloseImage, 313);
   minimizeButton_ = makeImage("MinimizeButton", kMinimizeImage, 296);
-  for (auto [image, which] : {std::pair{closeButton_, TitleButton::Close}, std::pair{minimizeButton_, TitleButton::Minimize}}) {
+  for (auto [image, which] :
+       {std::pair{closeButton_, TitleButton::Close}, std::pair{minimizeButton_, TitleButton::Minimize}}) {
     const TitleButton w = which;
-    connect(image, &TitleImage::pointerMoved, this, [this, w] { OnTitleImageEvent(w, 0, true); });
-    connect(image, &TitleImage::pointerLeft, this, [this, w] { OnTitleImageEvent(w, 1, false); });
-    connect(image, &TitleImage::buttonPressed, this, [this, w] { OnTitleImageEvent(w, 2, true); });
-    connect(image, &TitleImage::buttonReleased, this, [this, w](bool inside) { OnTitleImageEvent(w, 3, inside); });
+    connect(image, &TitleImage::pointerMoved, this,
+            [this, w] { OnTitleImageEvent(w, TitleImageEvent::PointerMoved, true); });
+    connect(image, &TitleImage::pointerLeft, this,
+            [this, w] { OnTitleImageEvent(w, TitleImageEvent::PointerLeft, false); });
+    connect(image, &TitleImage::buttonPressed, this,
+            [this, w] { OnTitleImageEvent(w, TitleImageEvent::ButtonPressed, true); });
+    connect(image, &TitleImage::buttonReleased, this,
+            [this, w](bool inside) { OnTitleImageEvent(w, TitleImageEvent::ButtonReleased, inside); });
   }
   iconImage_ = makeImage("IconImage", 2, 8);
   modeButton_ = makeImage("ModeButton", 1, 331);
@@ -377,21 +388,22 @@ void MainWindow::CreateControls() {
   languagePanel_->setFocusPolicy(Qt::NoFocus);
   auto* radioStyle = new RadioMetricsStyle;
   radioStyle->setParent(this);
-  auto makeRadio = [this, radioStyle](const char* name, const char* text, int left, int number) {
+  auto makeRadio = [this, radioStyle](const char* name, const char* text, int left,
+                                      LookupDirection direction) {
     auto* radio = new QRadioButton(QString::fromLatin1(text), languagePanel_);
     radio->setStyle(radioStyle);
     radio->setObjectName(QString::fromLatin1(name));
     radio->move(left, 9);
     radio->adjustSize();
-    connect(radio, &QRadioButton::clicked, this, [this, number](bool checked) {
-      if (checked) settingsFile_->WriteInteger(kLanguageKey, number);
+    connect(radio, &QRadioButton::clicked, this, [this, direction](bool checked) {
+      if (checked) settingsFile_->WriteInteger(kLanguageKey, LanguageFromDirection(direction));
     });
     return radio;
   };
-  automaticRadio_ = makeRadio("AutomaticRadio", "Automatic", 9, 1);
+  automaticRadio_ = makeRadio("AutomaticRadio", "Automatic", 9, LookupDirection::Automatic);
   automaticRadio_->setToolTip(QStringLiteral("Automatic switch between two languages"));
-  enIdRadio_ = makeRadio("EnIdRadio", "English - Indonesian", 94, 2);
-  idEnRadio_ = makeRadio("IdEnRadio", "Indonesian - English", 222, 3);
+  enIdRadio_ = makeRadio("EnIdRadio", "English - Indonesian", 94, LookupDirection::EnId);
+  idEnRadio_ = makeRadio("IdEnRadio", "Indonesian - English", 222, LookupDirection::IdEn);
 
   wordsPanel_ = new detail::DockPanel(this, 1);
   wordsPanel_->setObjectName(QStringLiteral("WordsPanel"));
@@ -407,7 +419,8 @@ void MainWindow::CreateControls() {
   relatedPanel_ = new detail::DockPanel(this, 1);
   relatedPanel_->setObjectName(QStringLiteral("RelatedPanel"));
   Fill(*relatedPanel_, QPalette::Window, Rgb(0x0000FF));
-  relatedListPanel_ = MakeListPanel(relatedPanel_, "RelatedListPanel", relatedList_, "RelatedList", "Related text");
+  relatedListPanel_ =
+      MakeListPanel(relatedPanel_, "RelatedListPanel", relatedList_, "RelatedList", "Related text");
   relatedList_->viewport()->installEventFilter(this);
   relatedSplitter_ = new detail::PaneSplitter(relatedPanel_);
   relatedSplitter_->setObjectName(QStringLiteral("RelatedSplitter"));
@@ -437,7 +450,8 @@ void MainWindow::CreateControls() {
   connect(aboutButton_, &QToolButton::clicked, this, &MainWindow::OpenAboutWindow);
   helpButton_ = MakeToolButton(toolPanel_, "HelpButton", "BTNQUESTION_BITMAP", "Open Help", 296, 2, 22);
   connect(helpButton_, &QToolButton::clicked, this, &MainWindow::OpenHelp);
-  optionsButton_ = MakeToolButton(toolPanel_, "OptionsButton", "BTNSETTING_BITMAP", "Open setting", 272, 2, 22);
+  optionsButton_ =
+      MakeToolButton(toolPanel_, "OptionsButton", "BTNSETTING_BITMAP", "Open setting", 272, 2, 22);
   connect(optionsButton_, &QToolButton::clicked, this, &MainWindow::OpenOptionsWindow);
 
   editPanel_ = new QWidget(toolPanel_);
@@ -457,11 +471,13 @@ void MainWindow::CreateControls() {
   editBox->addWidget(wordEdit_);
   editPanel_->setGeometry(8, 2, 121, 22);
 
-  auto makeTwoState = [this](const char* name, const char* caption, const char* glyph, const char* hint, int left) {
+  auto makeTwoState = [this](const char* name, const char* caption, const char* glyph, const char* hint,
+                             int left) {
     QToolButton* button = MakeToolButton(toolPanel_, name, glyph, hint, left, 2, 22);
     button->setText(QString::fromLatin1(caption));  // the caption is not drawn
     button->setCheckable(true);
-    connect(button, &QToolButton::toggled, this, [this, button](bool down) { OnTwoStateChanged(*button, down); });
+    connect(button, &QToolButton::toggled, this,
+            [this, button](bool down) { OnTwoStateChanged(*button, down); });
     return button;
   };
   clipboardButton_ =
@@ -503,7 +519,8 @@ void MainWindow::CreateControls() {
   lookup_->SetBaseForms(&baseForms_->Sources());
   connect(wordList_, &QListWidget::itemSelectionChanged, this, [this] {
     const QList<QListWidgetItem*> selected = wordList_->selectedItems();
-    if (!selected.isEmpty()) lookup_->WordListSelected(static_cast<std::size_t>(wordList_->row(selected.front())));
+    if (!selected.isEmpty())
+      lookup_->WordListSelected(static_cast<std::size_t>(wordList_->row(selected.front())));
   });
   connect(relatedList_, &QListWidget::itemSelectionChanged, this, [this] {
     const QList<QListWidgetItem*> selected = relatedList_->selectedItems();
@@ -533,7 +550,17 @@ void MainWindow::SetUp() {
     radio->setChecked(false);
     radio->setAutoExclusive(true);
   }
-  (settings_.Language == 2 ? enIdRadio_ : settings_.Language == 3 ? idEnRadio_ : automaticRadio_)->setChecked(true);
+  switch (DirectionFromLanguage(settings_.Language)) {
+    case LookupDirection::EnId:
+      enIdRadio_->setChecked(true);
+      break;
+    case LookupDirection::IdEn:
+      idEnRadio_->setChecked(true);
+      break;
+    case LookupDirection::Automatic:
+      automaticRadio_->setChecked(true);
+      break;
+  }
 
   ApplySkin(settings_.Skin);
 }
@@ -542,9 +569,9 @@ void MainWindow::ReopenSettings() { settingsFile_.emplace(OpenSettings(workDir_)
 
 void MainWindow::ReadAndApplySettings() {
   ReadSettings(*settingsFile_, settings_);
-  for (auto [button, down] : {std::pair{clipboardButton_, settings_.UseClipboard},
-                              std::pair{containButton_, settings_.ShowContain},
-                              std::pair{phraseButton_, settings_.ShowPhrase}}) {
+  for (auto [button, down] :
+       {std::pair{clipboardButton_, settings_.UseClipboard}, std::pair{containButton_, settings_.ShowContain},
+        std::pair{phraseButton_, settings_.ShowPhrase}}) {
     const QSignalBlocker quiet(button);
     button->setChecked(down);
     SetButtonLook(*button);
@@ -757,18 +784,18 @@ void MainWindow::ShowTitleImages() {
   minimizeButton_->setImageIndex(titleButtons_.MinimizeImage());
 }
 
-void MainWindow::OnTitleImageEvent(TitleButton which, int kind, bool inside) {
-  switch (kind) {
-    case 0:
+void MainWindow::OnTitleImageEvent(TitleButton which, TitleImageEvent event, bool inside) {
+  switch (event) {
+    case TitleImageEvent::PointerMoved:
       titleButtons_.PointerMoved(which);
       break;
-    case 1:
+    case TitleImageEvent::PointerLeft:
       titleButtons_.PointerLeft(which);
       break;
-    case 2:
+    case TitleImageEvent::ButtonPressed:
       titleButtons_.ButtonDown(which);
       break;
-    default: {
+    case TitleImageEvent::ButtonReleased: {
       // The image that took the press also gets its release; where the
       // pointer is now decides what the release means.
       TitleAction action = TitleAction::None;
@@ -778,7 +805,8 @@ void MainWindow::OnTitleImageEvent(TitleButton which, int kind, bool inside) {
         const QPoint at = titlePanel_->mapFromGlobal(QCursor::pos());
         TitleImage* other = which == TitleButton::Close ? minimizeButton_ : closeButton_;
         if (other->geometry().contains(at)) {
-          action = titleButtons_.ButtonUp(which == TitleButton::Close ? TitleButton::Minimize : TitleButton::Close);
+          action = titleButtons_.ButtonUp(which == TitleButton::Close ? TitleButton::Minimize
+                                                                      : TitleButton::Close);
         } else if (titlePanel_->rect().contains(at)) {
           titleButtons_.TitleButtonUp();
         }

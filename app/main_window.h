@@ -156,7 +156,8 @@ class MainWindow : public QWidget, public SkinSource, public OptionsHost, public
   void SetButtonLook(QToolButton& button);
   void OnTwoStateChanged(QToolButton& button, bool down);
   void OnLoaderFinished();
-  void OnTitleImageEvent(TitleButton which, int kind, bool inside);
+  enum class TitleImageEvent { PointerMoved, PointerLeft, ButtonPressed, ButtonReleased };
+  void OnTitleImageEvent(TitleButton which, TitleImageEvent event, bool inside);
   void ShowTitleImages();
   void OnPhraseListPointer(int row);
 

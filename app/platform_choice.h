@@ -8,10 +8,10 @@ namespace lexra {
 
 // The environment variables the choice reads (nullopt: unset).
 struct PlatformEnvironment {
-  std::optional<std::string> qtQpaPlatform;    // QT_QPA_PLATFORM
-  std::optional<std::string> waylandDisplay;   // WAYLAND_DISPLAY
-  std::optional<std::string> xdgSessionType;   // XDG_SESSION_TYPE
-  std::optional<std::string> display;          // DISPLAY
+  std::optional<std::string> qtQpaPlatform;   // QT_QPA_PLATFORM
+  std::optional<std::string> waylandDisplay;  // WAYLAND_DISPLAY
+  std::optional<std::string> xdgSessionType;  // XDG_SESSION_TYPE
+  std::optional<std::string> display;         // DISPLAY
 };
 
 // On a Wayland desktop a program without the focus cannot read the

@@ -20,7 +20,8 @@ void WindowLayout::LayoutFull() {
                        p.FindButton.height};
   p.AddWordButton = {p.ClipboardButton.right() + 10, p.FindButton.top, p.AddWordButton.width,
                      p.FindButton.height};
-  p.OptionsButton = {p.AddWordButton.right() + 1, p.EditPanel.top, p.OptionsButton.width, p.FindButton.height};
+  p.OptionsButton = {p.AddWordButton.right() + 1, p.EditPanel.top, p.OptionsButton.width,
+                     p.FindButton.height};
   p.HelpButton = {p.OptionsButton.right() + 1, p.EditPanel.top, p.HelpButton.width, p.FindButton.height};
   p.AboutButton = {p.HelpButton.right() + 1, p.FindButton.top, p.AboutButton.width, p.FindButton.height};
   p.WordsPanel = {8, p.ToolPanel.bottom() + 6, width - 16, 102};

@@ -26,7 +26,8 @@
 namespace {
 
 std::int64_t NowNs() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::system_clock::now().time_since_epoch())
       .count();
 }
 
@@ -67,11 +68,12 @@ int main(int argc, char** argv) {
   while ((paint.at == 0 || loaded == 0) && wait.elapsed() < 120000) {
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
   }
-  std::printf("main_ms %.1f application_ms %.1f window_built_ms %.1f\n", (atMain - t0) / 1e6, (atApp - t0) / 1e6,
-              (atWindow - t0) / 1e6);
+  std::printf("main_ms %.1f application_ms %.1f window_built_ms %.1f\n", (atMain - t0) / 1e6,
+              (atApp - t0) / 1e6, (atWindow - t0) / 1e6);
   std::printf("first_paint_ms %.1f\n", (paint.at - t0) / 1e6);
   std::printf("loaded_ms %.1f\n", (loaded - t0) / 1e6);
-  std::printf("status '%s'\n", window.findChild<QWidget*>("StatusLabel")->property("text").toString().toUtf8().constData());
+  std::printf("status '%s'\n",
+              window.findChild<QWidget*>("StatusLabel")->property("text").toString().toUtf8().constData());
 
   auto* edit = window.findChild<QLineEdit*>("WordEdit");
   auto* list = window.findChild<QListWidget*>("WordList");
@@ -90,8 +92,8 @@ int main(int argc, char** argv) {
       painted.push_back(t.nsecsElapsed() / 1e6);
       QCoreApplication::processEvents();
     }
-    std::printf("enter_%s_ms handler %.2f with_repaint %.2f (rows %d, status '%s')\n", argv[a], Median(handler),
-                Median(painted), list->count(),
+    std::printf("enter_%s_ms handler %.2f with_repaint %.2f (rows %d, status '%s')\n", argv[a],
+                Median(handler), Median(painted), list->count(),
                 window.findChild<QWidget*>("StatusLabel")->property("text").toString().toUtf8().constData());
   }
   return 0;

@@ -83,7 +83,7 @@ TEST(PreferredQtPlatformTest, Table) {
       {{std::nullopt, std::nullopt, "wayland", ":0"}, "xcb"},
       {{std::nullopt, "wayland-0", std::nullopt, ":0"}, "xcb"},
       {{"", "wayland-0", "wayland", ":0"}, "xcb"},
-      {{"wayland", "wayland-0", "wayland", ":0"}, std::nullopt},  // the user's choice
+      {{"wayland", "wayland-0", "wayland", ":0"}, std::nullopt},             // the user's choice
       {{std::nullopt, "wayland-0", "wayland", std::nullopt}, std::nullopt},  // no X server
       {{std::nullopt, "wayland-0", "wayland", ""}, std::nullopt},
       {{std::nullopt, std::nullopt, "x11", ":0"}, std::nullopt},  // already X11

@@ -64,7 +64,8 @@ TEST_F(WindowLayoutTest, LayoutPanels_EveryButtonCombination_MatchesItsTable) {
   // in the same places.
   for (const PanesCase& from : cases) {
     for (const PanesCase& c : cases) {
-      SCOPED_TRACE(::testing::Message() << "from " << from.contain << from.phrase << " to " << c.contain << c.phrase);
+      SCOPED_TRACE(::testing::Message()
+                   << "from " << from.contain << from.phrase << " to " << c.contain << c.phrase);
       layout_.LayoutFull();
       layout_.LayoutPanels(from.contain, from.phrase);
       layout_.LayoutPanels(c.contain, c.phrase);
@@ -80,7 +81,9 @@ TEST_F(WindowLayoutTest, LayoutPanels_EveryButtonCombination_MatchesItsTable) {
         EXPECT_EQ(p.PhrasePanel, c.phrasePanel);
       }
       // Every combination ends 4 pixels above the status line.
-      const int bottom = c.phrase ? p.PhrasePanel.bottom() : c.contain ? p.RelatedPanel.bottom() : p.WordsPanel.bottom();
+      const int bottom = c.phrase    ? p.PhrasePanel.bottom()
+                         : c.contain ? p.RelatedPanel.bottom()
+                                     : p.WordsPanel.bottom();
       EXPECT_EQ(bottom, 403);
       EXPECT_EQ(p.StatusLabel, (Rect{8, 407, 338, 20}));
     }
@@ -106,8 +109,9 @@ TEST_F(WindowLayoutTest, SetLayoutMode_Compact_ShrinksAndHidesAndSaves) {
   // FindButton and AddWordButton keep their full-mode places.
   EXPECT_EQ(p.FindButton, (Rect{116, 6, 48, 22}));
   EXPECT_EQ(p.AddWordButton, (Rect{252, 6, 22, 22}));
-  for (bool visible : {p.LanguagePanelVisible, p.WordListPanelVisible, p.RelatedPanelVisible, p.PhrasePanelVisible,
-                       p.ContainButtonVisible, p.PhraseButtonVisible, p.WordsSplitterVisible}) {
+  for (bool visible :
+       {p.LanguagePanelVisible, p.WordListPanelVisible, p.RelatedPanelVisible, p.PhrasePanelVisible,
+        p.ContainButtonVisible, p.PhraseButtonVisible, p.WordsSplitterVisible}) {
     EXPECT_FALSE(visible);
   }
   EXPECT_TRUE(p.StatusLabelVisible);
@@ -124,8 +128,8 @@ TEST_F(WindowLayoutTest, SetLayoutMode_EverySwitch_SavesTheModeEvenWhenUnchanged
 }
 
 TEST_F(WindowLayoutTest, SwitchLayoutMode_FullCompactFull_RestoresEveryPlaceAndPane) {
-  for (const auto& [contain, phrase] : {std::pair{true, true}, std::pair{true, false}, std::pair{false, true},
-                                       std::pair{false, false}}) {
+  for (const auto& [contain, phrase] :
+       {std::pair{true, true}, std::pair{true, false}, std::pair{false, true}, std::pair{false, false}}) {
     WindowLayout reference;
     reference.LayoutFull();
     reference.LayoutPanels(contain, phrase);

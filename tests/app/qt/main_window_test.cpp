@@ -61,10 +61,11 @@ std::string JoinCr(const std::vector<std::string>& lines) {
   return out;
 }
 
-void WritePacked(const fs::path& path, const std::vector<std::string>& words, const std::vector<std::string>& meanings,
-                 int level = 10) {
+void WritePacked(const fs::path& path, const std::vector<std::string>& words,
+                 const std::vector<std::string>& meanings, int level = 10) {
   QVERIFY(lexra::pack::WriteBinaryFile(
-      path, lexra::pack::BuildPackedFile(JoinCr(words), JoinCr(meanings), lexra::pack::DayCount(2024, 1, 1), level)));
+      path, lexra::pack::BuildPackedFile(JoinCr(words), JoinCr(meanings), lexra::pack::DayCount(2024, 1, 1),
+                                         level)));
 }
 
 std::string ReadFile(const fs::path& path) {
@@ -105,6 +106,16 @@ class MainWindowTest : public QObject {
   QString Status() { return Find<QLabel>("StatusLabel")->text(); }
   QRect Geometry(const char* name) { return Find<QWidget>(name)->geometry(); }
 
+  // A packed file of 1,000,000 made-up entries, built once per run.
+  const std::string& LargeFile() {
+    static const std::string file = [] {
+      const auto dict = lexra::pack::MakeSyntheticDictionary(1000000);
+      return lexra::pack::BuildPackedFile(JoinCr(dict.headwords), JoinCr(dict.meanings),
+                                          lexra::pack::DayCount(2024, 1, 1), 1);
+    }();
+    return file;
+  }
+
   void WriteSmallData() {
     WritePacked(dir_ / "DataEn.dat", {"apple", "walk", "walker", "walking stick"},
                 {"kb apel", "kki berjalan", "kb pejalan kaki", "kb tongkat"});
@@ -129,7 +140,8 @@ class MainWindowTest : public QObject {
 
  private slots:
   void init() {
-    dir_ = fs::temp_directory_path() / ("lexra_main_window_test_" + std::to_string(QCoreApplication::applicationPid()));
+    dir_ = fs::temp_directory_path() /
+           ("lexra_main_window_test_" + std::to_string(QCoreApplication::applicationPid()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     clipboard_ = FakeClipboard();
@@ -147,13 +159,14 @@ class MainWindowTest : public QObject {
     QCOMPARE(window_->objectName(), QString("F1"));
     QCOMPARE(window_->windowTitle(), QString("Lexra 8.1 "));
     QVERIFY(window_->windowFlags() & Qt::FramelessWindowHint);
-    const char* names[] = {"ClipboardTimer", "StatusLabel", "TitlePanel", "TitleLabel", "CloseButton",
-                           "MinimizeButton", "IconImage", "ModeButton", "LanguagePanel", "AutomaticRadio",
-                           "EnIdRadio", "IdEnRadio", "WordsPanel", "WordListPanel", "WordList", "WordsSplitter",
-                           "TranslationView", "RelatedPanel", "RelatedListPanel", "RelatedList", "RelatedSplitter",
-                           "RelatedView", "PhrasePanel", "PhraseList", "ToolPanel", "AddWordButton", "AboutButton",
-                           "HelpButton", "OptionsButton", "EditPanel", "WordEdit", "ClipboardButton", "FindButton",
-                           "PhraseButton", "ContainButton"};
+    const char* names[] = {
+        "ClipboardTimer",  "StatusLabel",     "TitlePanel",   "TitleLabel",       "CloseButton",
+        "MinimizeButton",  "IconImage",       "ModeButton",   "LanguagePanel",    "AutomaticRadio",
+        "EnIdRadio",       "IdEnRadio",       "WordsPanel",   "WordListPanel",    "WordList",
+        "WordsSplitter",   "TranslationView", "RelatedPanel", "RelatedListPanel", "RelatedList",
+        "RelatedSplitter", "RelatedView",     "PhrasePanel",  "PhraseList",       "ToolPanel",
+        "AddWordButton",   "AboutButton",     "HelpButton",   "OptionsButton",    "EditPanel",
+        "WordEdit",        "ClipboardButton", "FindButton",   "PhraseButton",     "ContainButton"};
     for (const char* name : names) QVERIFY2(window_->findChild<QObject*>(name) != nullptr, name);
     QCOMPARE(Find<QTimer>("ClipboardTimer")->interval(), 500);
     QVERIFY(Find<QTimer>("ClipboardTimer")->isActive());
@@ -169,8 +182,7 @@ class MainWindowTest : public QObject {
   }
 
   void startup_largeSet_showsLoadingThenOkNeverBack() {
-    const auto dict = lexra::pack::MakeSyntheticDictionary(1000000);
-    WritePacked(dir_ / "DataEn.dat", dict.headwords, dict.meanings, 1);
+    QVERIFY(lexra::pack::WriteBinaryFile(dir_ / "DataEn.dat", LargeFile()));
     WritePacked(dir_ / "DataId.dat", {"apel"}, {"n. apple"});
     WritePacked(dir_ / "DataPr.dat", {"jalan kaki"}, {"walk on foot"});
     window_ = std::make_unique<MainWindow>(desktop_, MainWindow::Options{dir_, &clipboard_});
@@ -277,8 +289,8 @@ class MainWindowTest : public QObject {
     QCOMPARE(Geometry("WordsPanel"), QRect(102, 34, 245, 77));
     QCOMPARE(Geometry("TranslationView"), QRect(1, 1, 243, 75));
     QCOMPARE(Geometry("StatusLabel"), QRect(8, 90, 90, 20));
-    for (const char* hidden : {"LanguagePanel", "WordListPanel", "RelatedPanel", "PhrasePanel", "ContainButton",
-                               "PhraseButton", "WordsSplitter"}) {
+    for (const char* hidden : {"LanguagePanel", "WordListPanel", "RelatedPanel", "PhrasePanel",
+                               "ContainButton", "PhraseButton", "WordsSplitter"}) {
       QVERIFY2(Find<QWidget>(hidden)->isHidden(), hidden);
     }
     QCOMPARE(Find<QWidget>("TranslationView")->toolTip(),
@@ -475,9 +487,8 @@ class MainWindowTest : public QObject {
   }
 
   void close_whileLoading_stopsTheLoaderSafely() {
-    const auto dict = lexra::pack::MakeSyntheticDictionary(1000000);
-    WritePacked(dir_ / "DataEn.dat", dict.headwords, dict.meanings, 1);
-    WritePacked(dir_ / "DataId.dat", dict.headwords, dict.meanings, 1);
+    QVERIFY(lexra::pack::WriteBinaryFile(dir_ / "DataEn.dat", LargeFile()));
+    QVERIFY(lexra::pack::WriteBinaryFile(dir_ / "DataId.dat", LargeFile()));
     for (int i = 0; i < 3; ++i) {
       window_ = std::make_unique<MainWindow>(desktop_, MainWindow::Options{dir_, &clipboard_});
       window_->show();

@@ -71,7 +71,8 @@ TEST(QtRichTextViewTest, FormatTranslation_MarksTheSameCharactersAsTheMemoryView
   }
   // A new text is plain again.
   view.SetText("plain kb");
-  for (const CharAttributes& a : DocumentAttributes(edit, view.BackgroundColor())) EXPECT_EQ(a, CharAttributes{});
+  for (const CharAttributes& a : DocumentAttributes(edit, view.BackgroundColor()))
+    EXPECT_EQ(a, CharAttributes{});
 }
 
 TEST(QtListViewTest, RowsRoundTripAndClearEmitsNoSelectionChange) {
