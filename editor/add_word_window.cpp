@@ -62,7 +62,8 @@ class ChoiceRowStyle : public QProxyStyle {
   }
 };
 
-QPushButton* MakeButton(const char* name, const QString& text, const QRect& geometry, bool bold, QWidget* parent) {
+QPushButton* MakeButton(const char* name, const QString& text, const QRect& geometry, bool bold,
+                        QWidget* parent) {
   auto* button = new QPushButton(text, parent);
   button->setObjectName(name);
   button->setGeometry(geometry);
@@ -203,7 +204,8 @@ void AddWordWindow::Build() {
   phraseCheck_->adjustSize();
 
   // Tab order follows creation order (the buttons never take the focus).
-  QWidget* order[] = {sortButton_, edit_, closeButton_, saveButton_, openButton_, enIdRadio_, idEnRadio_, phraseCheck_};
+  QWidget* order[] = {sortButton_, edit_,      closeButton_, saveButton_,
+                      openButton_, enIdRadio_, idEnRadio_,   phraseCheck_};
   for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
   connect(closeImage_, &TitleImage::pointerMoved, this, &AddWordWindow::CloseImageMoved);
@@ -322,7 +324,9 @@ void AddWordWindow::Open() {
   // Cancel, or the box closed otherwise: nothing changes.
 }
 
-void AddWordWindow::CloseImageMoved() { closeImage_->setImageIndex(closePressed_ ? kClosePressed : kCloseHover); }
+void AddWordWindow::CloseImageMoved() {
+  closeImage_->setImageIndex(closePressed_ ? kClosePressed : kCloseHover);
+}
 
 void AddWordWindow::CloseImageLeft() { closeImage_->setImageIndex(kCloseImage); }
 

@@ -28,7 +28,8 @@ TEST(AddWordRulesTest, LowerEditorLetters_ChangesAToZOnly) {
   EXPECT_EQ(LowerEditorLetters("@AZ[az`{ Apple=APEL \xC9\x8A"), "@az[az`{ apple=apel \xC9\x8A");
   for (int c = 0; c < 256; ++c) {
     const char32_t lowered = LowerEditorLetter(static_cast<char32_t>(c));
-    EXPECT_EQ(lowered, (c >= 'A' && c <= 'Z') ? static_cast<char32_t>(c + 32) : static_cast<char32_t>(c)) << c;
+    EXPECT_EQ(lowered, (c >= 'A' && c <= 'Z') ? static_cast<char32_t>(c + 32) : static_cast<char32_t>(c))
+        << c;
   }
 }
 
@@ -42,9 +43,9 @@ TEST(AddWordRulesTest, EditorTextOfFile_EachLineBreakBecomesOne) {
       {"a=1", "a=1"},
       {"a=1\r\nb=2\r\n", "a=1\nb=2\n"},
       {"a=1\r\n\r\nb=2", "a=1\n\nb=2"},
-      {"a=1\rb=2", "a=1\nb=2"},    // lone CR
-      {"a=1\nb=2", "a=1\nb=2"},    // lone LF: the editor cannot hold it inside a line
-      {"a=1\r\r\n", "a=1\n\n"},    // CR, then CR LF
+      {"a=1\rb=2", "a=1\nb=2"},  // lone CR
+      {"a=1\nb=2", "a=1\nb=2"},  // lone LF: the editor cannot hold it inside a line
+      {"a=1\r\r\n", "a=1\n\n"},  // CR, then CR LF
       {"a=1\n\r\n", "a=1\n\n"},
   };
   for (const Case& c : cases) EXPECT_EQ(EditorTextOfFile(c.file), c.editor) << c.file;
@@ -64,7 +65,8 @@ TEST(AddWordRulesTest, Messages_NameLineAndReason) {
             "Incomplete data at lines 12\nThe format for every line is : the_word=the_translation_of_word");
   const std::string failed =
       SaveFailedMessage("/home/u/Lexra_en.dat", std::make_error_code(std::errc::permission_denied));
-  EXPECT_NE(failed.find("\"/home/u/Lexra_en.dat\" could not be written: Permission denied."), std::string::npos)
+  EXPECT_NE(failed.find("\"/home/u/Lexra_en.dat\" could not be written: Permission denied."),
+            std::string::npos)
       << failed;
   EXPECT_NE(failed.find("still in the editor"), std::string::npos);
 }

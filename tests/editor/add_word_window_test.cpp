@@ -1,6 +1,8 @@
 // FAddWord driven through its controls, found by objectName, with a fake
 // desktop answering its message boxes and a scratch directory for the
 // user word files.
+#include "editor/add_word_window.h"
+
 #include <sys/resource.h>
 
 #include <QCheckBox>
@@ -21,7 +23,6 @@
 #include <memory>
 #include <string>
 
-#include "editor/add_word_window.h"
 #include "editor/fake_desktop.h"
 #include "lookup/memory_rich_text_view.h"
 #include "lookup/memory_views.h"
@@ -108,7 +109,8 @@ class AddWordWindowTest : public QObject {
            Find<QWidget>("AddWordPhraseCheck")->isEnabled();
   }
   bool ChoiceDisabled() const {
-    return !Find<QWidget>("AddWordEnIdRadio")->isEnabled() && !Find<QWidget>("AddWordIdEnRadio")->isEnabled() &&
+    return !Find<QWidget>("AddWordEnIdRadio")->isEnabled() &&
+           !Find<QWidget>("AddWordIdEnRadio")->isEnabled() &&
            !Find<QWidget>("AddWordPhraseCheck")->isEnabled();
   }
 
@@ -194,7 +196,8 @@ class AddWordWindowTest : public QObject {
         QCOMPARE(w->geometry(), c.geometry);
       }
     }
-    for (const char* name : {"AddWordSortButton", "AddWordCloseButton", "AddWordSaveButton", "AddWordOpenButton"}) {
+    for (const char* name :
+         {"AddWordSortButton", "AddWordCloseButton", "AddWordSaveButton", "AddWordOpenButton"}) {
       QCOMPARE(Find<QWidget>(name)->focusPolicy(), Qt::NoFocus);
     }
     QVERIFY(Find<QWidget>("AddWordSaveButton")->font().bold());
@@ -218,16 +221,17 @@ class AddWordWindowTest : public QObject {
     QTest::addColumn<QByteArray>("file");
 
     const QByteArray old("old=lama\r\n");
-    QTest::newRow("not modified: no question") << false << QString() << QMessageBox::Yes << false << QStringList{}
-                                               << false << false << old;
-    QTest::newRow("Yes saves") << true << "new=baru" << QMessageBox::Yes << false << QStringList{"Confirmation"}
-                               << false << false << QByteArray("old=lama\r\nnew=baru");
+    QTest::newRow("not modified: no question")
+        << false << QString() << QMessageBox::Yes << false << QStringList{} << false << false << old;
+    QTest::newRow("Yes saves") << true << "new=baru" << QMessageBox::Yes << false
+                               << QStringList{"Confirmation"} << false << false
+                               << QByteArray("old=lama\r\nnew=baru");
     QTest::newRow("Yes with a bad line warns, unlocks")
-        << true << "bad" << QMessageBox::Yes << false << QStringList{"Confirmation", "Warning"} << false << true
-        << old;
+        << true << "bad" << QMessageBox::Yes << false << QStringList{"Confirmation", "Warning"} << false
+        << true << old;
     QTest::newRow("Yes, write fails: stays locked")
-        << true << "new=baru" << QMessageBox::Yes << true << QStringList{"Confirmation", "Warning"} << true << true
-        << QByteArray();
+        << true << "new=baru" << QMessageBox::Yes << true << QStringList{"Confirmation", "Warning"} << true
+        << true << QByteArray();
     QTest::newRow("No unlocks, keeps the mark") << true << "new=baru" << QMessageBox::No << false
                                                 << QStringList{"Confirmation"} << false << true << old;
     QTest::newRow("Cancel changes nothing") << true << "new=baru" << QMessageBox::Cancel << false
@@ -322,8 +326,9 @@ class AddWordWindowTest : public QObject {
     Click("AddWordSaveButton");
     QCOMPARE(desktop_.boxes.size(), 1);
     QVERIFY(!window.Modified());
-    QCOMPARE(ReadBytes(FileOf(UserWordKind::English)),
-             QString(text).replace("foo", "foo=x").replace("bar", "bar=y").replace("\n", "\r\n").toStdString());
+    QCOMPARE(
+        ReadBytes(FileOf(UserWordKind::English)),
+        QString(text).replace("foo", "foo=x").replace("bar", "bar=y").replace("\n", "\r\n").toStdString());
   }
 
   void Save_WriteFails_TellsWhyAndKeepsTextAndMark_data() {
@@ -444,10 +449,14 @@ class AddWordWindowTest : public QObject {
     QTest::addColumn<bool>("phrase");
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("English - Indonesian") << true << false << "english_word = indonesian_word" << "en=1";
-    QTest::newRow("Indonesian - English") << false << false << "indonesian_word = english_word" << "id=1";
-    QTest::newRow("Phrase over English") << true << true << "indonesian_word = english_word" << "phrase=1";
-    QTest::newRow("Phrase over Indonesian") << false << true << "indonesian_word = english_word" << "phrase=1";
+    QTest::newRow("English - Indonesian") << true << false << "english_word = indonesian_word"
+                                          << "en=1";
+    QTest::newRow("Indonesian - English") << false << false << "indonesian_word = english_word"
+                                          << "id=1";
+    QTest::newRow("Phrase over English") << true << true << "indonesian_word = english_word"
+                                         << "phrase=1";
+    QTest::newRow("Phrase over Indonesian") << false << true << "indonesian_word = english_word"
+                                            << "phrase=1";
   }
   void Choice_PhraseAndDirection_PickTheFile() {
     QFETCH(bool, english);
@@ -483,7 +492,9 @@ class AddWordWindowTest : public QObject {
     // Saving goes to the file that was picked.
     TypeText("\nnew=baru");
     Click("AddWordSaveButton");
-    const UserWordKind kind = phrase ? UserWordKind::Phrase : english ? UserWordKind::English : UserWordKind::Indonesian;
+    const UserWordKind kind = phrase    ? UserWordKind::Phrase
+                              : english ? UserWordKind::English
+                                        : UserWordKind::Indonesian;
     QCOMPARE(window.ChosenKind(), kind);
     QCOMPARE(ReadBytes(FileOf(kind)), (shown + "\r\nnew=baru").toStdString());
 
@@ -534,9 +545,14 @@ class AddWordWindowTest : public QObject {
       int image;
     };
     const Step steps[] = {
-        {"move", 4},  {"leave", 3},       {"press", 5},  {"move", 5},  {"leave", 3},
+        {"move", 4},
+        {"leave", 3},
+        {"press", 5},
+        {"move", 5},
+        {"leave", 3},
         {"move", 5},  // the press mark stays while the window lives
-        {"release outside", 3},         {"move", 5},
+        {"release outside", 3},
+        {"move", 5},
     };
     for (const Step& s : steps) {
       const QString event(s.event);
@@ -567,11 +583,12 @@ class AddWordWindowTest : public QObject {
     const lexra::SkinColors built = skin_.state.colors;
     QImage shot = window.grab().toImage();
     auto check = [&](const lexra::SkinColors& colors) {
-      QCOMPARE(Pixel(shot, 10, 0), lexra::ToQColor(colors.EdgeColor));            // title outline
-      QCOMPARE(Pixel(shot, 0, 345), lexra::ToQColor(colors.EdgeColor));           // frame, outer line
-      QCOMPARE(Pixel(shot, 1, 200), lexra::ToQColor(colors.FrameColor));          // frame, middle line
-      QCOMPARE(Pixel(shot, 14, 89), lexra::ToQColor(lexra::BlendColor(lexra::kWhite, colors.SkinColor, 0.7f)));
-      QCOMPARE(Pixel(shot, 200, 31), lexra::ToQColor(colors.ToolPanelTop));       // choice panel, first row
+      QCOMPARE(Pixel(shot, 10, 0), lexra::ToQColor(colors.EdgeColor));    // title outline
+      QCOMPARE(Pixel(shot, 0, 345), lexra::ToQColor(colors.EdgeColor));   // frame, outer line
+      QCOMPARE(Pixel(shot, 1, 200), lexra::ToQColor(colors.FrameColor));  // frame, middle line
+      QCOMPARE(Pixel(shot, 14, 89),
+               lexra::ToQColor(lexra::BlendColor(lexra::kWhite, colors.SkinColor, 0.7f)));
+      QCOMPARE(Pixel(shot, 200, 31), lexra::ToQColor(colors.ToolPanelTop));      // choice panel, first row
       QCOMPARE(Pixel(shot, 200, 308), lexra::ToQColor(built.WindowBackground));  // kept from building
     };
     check(built);
@@ -592,9 +609,9 @@ class AddWordWindowTest : public QObject {
     lexra::MemoryListView wordList, relatedList, phraseList;
     lexra::MemoryRichTextView translation, relatedView;
     lexra::MemoryStatusLine status;
-    lexra::WordLookup lookup(sets, inputs,
-                             lexra::LookupOutputs{wordList, translation, relatedList, relatedView, phraseList, status},
-                             userDir_);
+    lexra::WordLookup lookup(
+        sets, inputs,
+        lexra::LookupOutputs{wordList, translation, relatedList, relatedView, phraseList, status}, userDir_);
     inputs.direction = lexra::LookupDirection::EnId;
     inputs.wordEditText = "zebrafish";
     QVERIFY(lookup.FindFromEdit());

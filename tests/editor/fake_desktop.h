@@ -24,7 +24,8 @@ class FakeDesktop final : public Desktop {
   };
 
   QMessageBox::StandardButton ShowMessage(QWidget* parent, const QString& caption, const QString& text,
-                                          QMessageBox::Icon icon, QMessageBox::StandardButtons buttons) override {
+                                          QMessageBox::Icon icon,
+                                          QMessageBox::StandardButtons buttons) override {
     boxes.append(Box{parent, caption, text, icon, buttons});
     return answers.isEmpty() ? QMessageBox::NoButton : answers.takeFirst();
   }
