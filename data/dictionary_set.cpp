@@ -10,21 +10,26 @@ TextLines TextLines::FromLines(const std::vector<std::string>& lines) {
   std::size_t total = 0;
   for (const auto& line : lines) total += line.size() + 1;
   out.buffer_.Reserve(total);
-  out.starts_.reserve(lines.size() + 1);
+  out.starts_.Reserve((lines.size() + 1) * sizeof(std::uint32_t));
+  const auto pushStart = [&out] {
+    const auto start = static_cast<std::uint32_t>(out.buffer_.size());
+    out.starts_.Append(std::string_view(reinterpret_cast<const char*>(&start), sizeof start));
+  };
   for (const auto& line : lines) {
     assert(line.find('\0') == std::string::npos);
-    out.starts_.push_back(static_cast<std::uint32_t>(out.buffer_.size()));
+    pushStart();
     out.buffer_.Append(line);
     out.buffer_.PushBack('\0');
   }
-  out.starts_.push_back(static_cast<std::uint32_t>(out.buffer_.size()));
+  pushStart();
   return out;
 }
 
 std::size_t TextLines::LineAt(std::size_t offset) const noexcept {
   // The last start not greater than offset.
-  const auto it = std::upper_bound(starts_.begin(), starts_.end(), static_cast<std::uint32_t>(offset));
-  return static_cast<std::size_t>(it - starts_.begin()) - 1;
+  const auto s = starts();
+  const auto it = std::upper_bound(s.begin(), s.end(), static_cast<std::uint32_t>(offset));
+  return static_cast<std::size_t>(it - s.begin()) - 1;
 }
 
 void DictionarySet::Publish(TextLines words, TextLines meaningLines) noexcept {

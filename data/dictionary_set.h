@@ -32,26 +32,35 @@ class TextLines {
   // a zero byte.
   static TextLines FromLines(const std::vector<std::string>& lines);
 
-  std::size_t size() const noexcept { return starts_.empty() ? 0 : starts_.size() - 1; }
+  std::size_t size() const noexcept { return starts().empty() ? 0 : starts().size() - 1; }
   bool empty() const noexcept { return size() == 0; }
 
   std::string_view operator[](std::size_t i) const noexcept {
-    return std::string_view(buffer_.data() + starts_[i], starts_[i + 1] - starts_[i] - 1);
+    const std::uint32_t* const s = Starts();
+    return std::string_view(buffer_.data() + s[i], s[i + 1] - s[i] - 1);
   }
 
   // The whole buffer, lines separated by zero bytes: lookups scan it as one
   // piece and map a hit back to its line with LineAt.
   const char* data() const noexcept { return buffer_.data(); }
-  std::size_t bytes() const noexcept { return starts_.empty() ? 0 : starts_.back(); }
-  std::span<const std::uint32_t> starts() const noexcept { return starts_; }
+  std::size_t bytes() const noexcept { return starts().empty() ? 0 : starts().back(); }
+  std::span<const std::uint32_t> starts() const noexcept {
+    return {Starts(), starts_.size() / sizeof(std::uint32_t)};
+  }
 
   // Index of the line that holds byte `offset` of data() (offset < bytes()).
   std::size_t LineAt(std::size_t offset) const noexcept;
 
  private:
   friend class LineSplitter;  // the loader's splitter, which builds the list while decoding
+  const std::uint32_t* Starts() const noexcept {
+    return reinterpret_cast<const std::uint32_t*>(starts_.data());
+  }
+
   TextBuffer buffer_;
-  std::vector<std::uint32_t> starts_;
+  // The line starts, as 32-bit offsets: a buffer of their bytes, so that the
+  // index too grows without copying while the loader fills it.
+  TextBuffer starts_;
 };
 
 // One dictionary: `headwords` and `meanings` are parallel (entry i of one

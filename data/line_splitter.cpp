@@ -11,7 +11,6 @@
 #include <utility>
 
 #include "data/dictionary_set.h"
-#include "data/huge_pages.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -75,7 +74,7 @@ void LineSplitter::GrowIndex(const char* text, std::size_t fed, std::size_t room
   // decoded, so it never answers for text that is only promised.
   std::size_t sampleBytes = fed;
   std::size_t sampleLines = lines_ + 1;
-  if (starts_.empty()) {
+  if (starts_.capacity() == 0) {
     sampleBytes = std::min<std::size_t>(fed, 65536);
     sampleLines = 1;
     for (const char* q = text; (q = static_cast<const char*>(std::memchr(q, '\r', text + sampleBytes - q)));
@@ -87,13 +86,12 @@ void LineSplitter::GrowIndex(const char* text, std::size_t fed, std::size_t room
   const std::size_t lines =
       sampleBytes == 0 ? 1
                        : room / sampleBytes * sampleLines + room % sampleBytes * sampleLines / sampleBytes;
-  const std::size_t want = std::max(lines + lines / 8 + 16, 2 * starts_.size());
-  std::vector<std::uint32_t> grown;
-  grown.reserve(want);
-  detail::AdviseHugePages(grown.data(), grown.capacity() * sizeof(std::uint32_t), true);
-  grown.assign(starts_.begin(), starts_.begin() + static_cast<std::ptrdiff_t>(lines_));
-  grown.resize(grown.capacity());
-  starts_ = std::move(grown);
+  const std::size_t have = starts_.capacity() / sizeof(std::uint32_t);
+  const std::size_t want = std::max(lines + lines / 8 + 16, 2 * have);
+  // The starts so far are the index's content while it grows: a large
+  // index grows in place or moves its pages, and never zero-fills its room.
+  starts_.Resize(lines_ * sizeof(std::uint32_t));
+  starts_.Reserve(want * sizeof(std::uint32_t));
 }
 
 void LineSplitter::Feed(TextBuffer& text) {
@@ -101,7 +99,7 @@ void LineSplitter::Feed(TextBuffer& text) {
   std::size_t limit = text.size();
   if (limit <= read_) return;
   char* const p = text.data();
-  if (starts_.empty()) GrowIndex(p, limit, text.capacity());
+  if (starts_.capacity() == 0) GrowIndex(p, limit, text.capacity());
   // A zero byte ends the text wherever it stands. At the start of a line no
   // entry follows; in the middle of a line the bytes before it form the last
   // entry. Writers never write zero bytes, so this is one fast scan.
@@ -116,8 +114,8 @@ void LineSplitter::Feed(TextBuffer& text) {
   std::size_t lines = lines_;
   bool lineOpen = lineOpen_;
   bool skipLf = skipLf_;
-  std::uint32_t* starts = starts_.data();
-  std::size_t room = starts_.size();
+  auto* starts = reinterpret_cast<std::uint32_t*>(starts_.data());
+  std::size_t room = starts_.capacity() / sizeof(std::uint32_t);
   while (read < limit) {
     if (skipLf) {  // the previous piece ended with a CR
       skipLf = false;
@@ -127,8 +125,8 @@ void LineSplitter::Feed(TextBuffer& text) {
       if (lines == room) {
         lines_ = lines;
         GrowIndex(p, read, text.capacity());
-        starts = starts_.data();
-        room = starts_.size();
+        starts = reinterpret_cast<std::uint32_t*>(starts_.data());
+        room = starts_.capacity() / sizeof(std::uint32_t);
       }
       starts[lines++] = static_cast<std::uint32_t>(write);
       lineOpen = true;
@@ -163,8 +161,9 @@ TextLines LineSplitter::Finish(TextBuffer text) {
     ++write_;
     lineOpen_ = false;
   }
-  starts_.resize(lines_);
-  starts_.push_back(static_cast<std::uint32_t>(write_));
+  starts_.Reserve((lines_ + 1) * sizeof(std::uint32_t));
+  starts_.Resize((lines_ + 1) * sizeof(std::uint32_t));
+  reinterpret_cast<std::uint32_t*>(starts_.data())[lines_] = static_cast<std::uint32_t>(write_);
   text.Resize(write_);
   TextLines out;
   out.buffer_ = std::move(text);

@@ -4,9 +4,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "data/dictionary_set.h"
+#include "data/text_buffer.h"
 
 namespace lexra {
 
@@ -39,11 +39,11 @@ class LineSplitter {
 
   std::size_t read_ = 0;   // next byte to scan
   std::size_t write_ = 0;  // where it goes; never past read_
-  std::size_t lines_ = 0;  // lines started so far; starts_ is sized ahead of them
+  std::size_t lines_ = 0;  // lines started so far; starts_ has room ahead of them
   bool lineOpen_ = false;  // a line has started and not ended yet
   bool skipLf_ = false;    // the last piece ended with a CR: an LF next belongs to it
   bool ended_ = false;     // a zero byte ended the text
-  std::vector<std::uint32_t> starts_;
+  TextBuffer starts_;      // the line starts, 32 bits each, in its capacity()
 };
 
 }  // namespace lexra

@@ -124,7 +124,7 @@ LoadResult DecodeBlock(PackedSource& source, std::uint64_t offset, std::uint64_t
     // +1 leaves room for the zero after a last line that has no line end.
     if (text.capacity() < have + step + 1) {
       const std::size_t room = std::max({2 * text.capacity(), have + step, kFirstTextRoom});
-      text.Reserve(std::min<std::size_t>(room, total) + 1, true);
+      text.Reserve(std::min<std::size_t>(room, total) + 1);
     }
     text.Resize(have + step);
     const long got = reader->read(text.data() + have, step);

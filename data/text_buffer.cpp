@@ -6,8 +6,6 @@
 #include <new>
 #include <utility>
 
-#include "data/huge_pages.h"
-
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
@@ -21,7 +19,6 @@ namespace {
 // span whole 2 MiB units, so that the huge pages backing them stay whole
 // when they move.
 constexpr std::size_t kMapThreshold = std::size_t{1} << 20;
-constexpr std::size_t kPage = 4096;
 constexpr std::size_t kHuge = std::size_t{2} << 20;
 
 std::size_t RoundUp(std::size_t bytes, std::size_t unit) { return (bytes + unit - 1) & ~(unit - 1); }
@@ -79,9 +76,8 @@ void TextBuffer::Release() noexcept {
   mapped_ = false;
 }
 
-void TextBuffer::Reserve(std::size_t bytes, bool populate) {
+void TextBuffer::Reserve(std::size_t bytes) {
   if (bytes <= capacity_) return;
-  const std::size_t oldCapacity = capacity_;
 #if defined(__linux__)
   if (bytes >= kMapThreshold) {
     const std::size_t mapBytes = RoundUp(bytes, kHuge);
@@ -104,6 +100,9 @@ void TextBuffer::Reserve(std::size_t bytes, bool populate) {
 #if defined(MADV_HUGEPAGE)
         // A hint for the whole mapping, which the moves above keep. Advice
         // on part of it would split it, and a split mapping cannot grow.
+        // The room is not mapped ahead (no MADV_POPULATE_WRITE): each huge
+        // page is then cleared just before the decoder fills it, while it
+        // is still in the cache, instead of megabytes of it at each growth.
         ::madvise(p, mapBytes, MADV_HUGEPAGE);
 #endif
         if (data_) {
@@ -116,15 +115,6 @@ void TextBuffer::Reserve(std::size_t bytes, bool populate) {
     data_ = p;
     capacity_ = mapBytes;
     mapped_ = true;
-#if defined(MADV_POPULATE_WRITE)
-    // Maps the new room that will be filled at once (a hint: older systems
-    // fault it in page by page instead).
-    if (populate) {
-      const std::size_t from = oldCapacity & ~(kPage - 1);
-      const std::size_t to = RoundUp(bytes, kPage);
-      if (to > from) ::madvise(data_ + from, to - from, MADV_POPULATE_WRITE);
-    }
-#endif
     return;
   }
 #endif
@@ -132,7 +122,6 @@ void TextBuffer::Reserve(std::size_t bytes, bool populate) {
   if (!p) throw std::bad_alloc();
   data_ = static_cast<char*>(p);
   capacity_ = bytes;
-  if (populate) detail::AdviseHugePages(data_ + oldCapacity, capacity_ - oldCapacity, true);
 }
 
 void TextBuffer::Append(std::string_view bytes) {

@@ -29,10 +29,10 @@ class TextBuffer {
   std::size_t size() const noexcept { return size_; }
   std::size_t capacity() const noexcept { return capacity_; }
 
-  // Makes capacity() at least `bytes`, keeping the content. Asks the system
-  // for huge pages and maps the new room at once when `populate` is set
-  // (for room that will be filled).
-  void Reserve(std::size_t bytes, bool populate = false);
+  // Makes capacity() at least `bytes`, keeping the content (the first
+  // size() bytes). A large buffer asks the system for huge pages; its new
+  // room is mapped as it is first written.
+  void Reserve(std::size_t bytes);
   // Sets size() to `bytes` <= capacity().
   void Resize(std::size_t bytes) noexcept { size_ = bytes; }
   // Appends, growing geometrically.
