@@ -312,11 +312,7 @@ MainWindow::MainWindow(Desktop& desktop, Options options)
   connect(clipboardTimer_, &QTimer::timeout, this, [this] { watcher_->Tick(); });
   clipboardTimer_->start();
 
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QRect area = screen->availableGeometry();
-    move(area.left() + (area.width() - kMainWindowWidth) / 2,
-         area.top() + (area.height() - kMainWindowCreatedHeight) / 2);
-  }
+  CentreOnScreen(*this, QSize(kMainWindowWidth, kMainWindowCreatedHeight));
   SetUp();
 }
 

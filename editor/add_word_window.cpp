@@ -229,11 +229,7 @@ void AddWordWindow::Build() {
 
   // Set-up: the rounded top corners, then the middle of the screen.
   ShapeWindow(*this);
-  QScreen* screen = parentWidget() != nullptr ? parentWidget()->screen() : QGuiApplication::primaryScreen();
-  if (screen != nullptr) {
-    const QRect area = screen->geometry();
-    move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-  }
+  CentreOnScreen(*this, size());
 }
 
 UserWordKind AddWordWindow::ChosenKind() const {

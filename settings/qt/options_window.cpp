@@ -203,13 +203,7 @@ void OptionsWindow::Build() {
   AttachWindowDrag(*titlePanel_, *this);
   AttachWindowDrag(*titleLabel_, *this);
 
-  // Centred on the screen, halves rounded down.
-  const QScreen* screen = parentWidget() != nullptr ? parentWidget()->screen() : nullptr;
-  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
-  if (screen != nullptr) {
-    const QRect area = screen->geometry();
-    move(area.left() + (area.width() - kWindowWidth) / 2, area.top() + (area.height() - kWindowHeight) / 2);
-  }
+  CentreOnScreen(*this, QSize(kWindowWidth, kWindowHeight));
 }
 
 void OptionsWindow::SetUp() {

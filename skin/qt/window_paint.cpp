@@ -1,6 +1,8 @@
 #include "skin/qt/window_paint.h"
 
+#include <QGuiApplication>
 #include <QPainter>
+#include <QScreen>
 #include <QWidget>
 #include <algorithm>
 #include <array>
@@ -161,5 +163,14 @@ QRegion RoundedWindowRegion(const QSize& size) {
 }
 
 void ShapeWindow(QWidget& window) { window.setMask(RoundedWindowRegion(window.size())); }
+
+void CentreOnScreen(QWidget& window, const QSize& size) {
+  const QWidget* owner = window.parentWidget();
+  const QScreen* screen = owner != nullptr ? owner->screen() : nullptr;
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return;  // no screen at all: the window stays where it is
+  const QRect area = screen->geometry();
+  window.move(area.left() + (area.width() - size.width()) / 2, area.top() + (area.height() - size.height()) / 2);
+}
 
 }  // namespace lexra

@@ -37,6 +37,12 @@ void PaintWindowFrame(QPainter& painter, const QSize& size, const SkinState& ski
 // corners of a W x H window come out rounded.
 QRegion RoundedWindowRegion(const QSize& size);
 
+// Moves `window` so that a window of `size` stands in the middle of the
+// screen of its owner (the primary screen for a window without one):
+// left = (screen width - width) / 2, top = (screen height - height) / 2,
+// halves dropped.
+void CentreOnScreen(QWidget& window, const QSize& size);
+
 // Gives `window` the region above for its current size. Called once at
 // set-up; the region is not rebuilt when the window later changes height.
 void ShapeWindow(QWidget& window);
