@@ -140,9 +140,8 @@ std::string SetIniValue(std::string_view content, std::string_view section, std:
   return out;
 }
 
-std::uint32_t ParseProfileInteger(std::string_view text) noexcept {
+std::uint32_t ParseSignedDecimal(std::string_view text) noexcept {
   std::size_t i = 0;
-  while (i < text.size() && IsBlank(static_cast<unsigned char>(text[i]))) ++i;
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
     negative = text[i] == '-';
@@ -153,6 +152,12 @@ std::uint32_t ParseProfileInteger(std::string_view text) noexcept {
     value = value * 10u + static_cast<std::uint32_t>(text[i] - '0');
   }
   return negative ? 0u - value : value;
+}
+
+std::uint32_t ParseProfileInteger(std::string_view text) noexcept {
+  std::size_t i = 0;
+  while (i < text.size() && IsBlank(static_cast<unsigned char>(text[i]))) ++i;
+  return ParseSignedDecimal(text.substr(i));
 }
 
 }  // namespace lexra

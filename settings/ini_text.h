@@ -38,4 +38,10 @@ std::string SetIniValue(std::string_view content, std::string_view section, std:
 // "-1" gives 4294967295, "4294967297" 1, "42A9" 42, "B42" 0.
 std::uint32_t ParseProfileInteger(std::string_view text) noexcept;
 
+// The number at the very start of `text`: an optional "+" or "-", then
+// decimal digits up to the first other character, wrapping modulo 2^32 (a
+// "-" negates in that arithmetic). No digits give 0. Shared by the INI
+// reader (after its blanks) and the options window's number fields.
+std::uint32_t ParseSignedDecimal(std::string_view text) noexcept;
+
 }  // namespace lexra
