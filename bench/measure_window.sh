@@ -12,26 +12,16 @@ ROOT=$PWD
 BUILD=${BUILD:-$ROOT/build}
 IDLE_SECONDS=${IDLE_SECONDS:-60}
 WORK=$(mktemp -d)
-XVFB_PID=""
-LEXRA_PID=""
-cleanup() {
-  [ -n "$LEXRA_PID" ] && kill "$LEXRA_PID" 2>/dev/null || true
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
+# shellcheck source=../tools/lib/xvfb.sh
+. "$ROOT/tools/lib/xvfb.sh"
+trap lexra_cleanup EXIT
 
 mkdir -p "$WORK/real" "$WORK/large"
 "$BUILD/tools/lexra-pack" freedict --out "$WORK/real" >/dev/null
 cp "$WORK/real/DataId.dat" "$WORK/real/DataPr.dat" "$WORK/large/"
 "$BUILD/tools/lexra-pack" synthetic --entries 1000000 --out "$WORK/large/DataEn.dat" >/dev/null
 
-exec 3<> "$WORK/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-XVFB_PID=$!
-for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$WORK/display" | tr -d '[:space:]')"
+start_xvfb || { echo "Xvfb did not start" >&2; exit 1; }
 export QT_QPA_PLATFORM=xcb
 
 for set in real large; do

@@ -12,27 +12,14 @@ PACK=$(realpath "$2")
 SHOT=$3
 
 WORK=$(mktemp -d)
-XVFB_PID=""
-LEXRA_PID=""
-cleanup() {
-  [ -n "$LEXRA_PID" ] && kill "$LEXRA_PID" 2>/dev/null || true
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
+# shellcheck source=../../tools/lib/xvfb.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../../tools/lib/xvfb.sh"
+trap lexra_cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 "$PACK" freedict --out "$WORK" >/dev/null
 
-# A free display number, chosen by the server itself.
-exec 3<> "$WORK/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-XVFB_PID=$!
-for _ in $(seq 100); do [ -s "$WORK/display" ] && break; sleep 0.1; done
-DISPLAY=":$(head -n1 "$WORK/display" | tr -d '[:space:]')"
-export DISPLAY
-[ "$DISPLAY" != ":" ] || fail "Xvfb did not start"
+start_xvfb || { echo "Xvfb did not start" >&2; exit 1; }
 
 (cd "$WORK" && QT_QPA_PLATFORM=xcb exec "$LEXRA") &
 LEXRA_PID=$!
