@@ -39,6 +39,17 @@ std::unique_ptr<HunspellStems> HunspellStems::Open(const std::filesystem::path& 
 
 std::vector<std::string> HunspellStems::BaseForms(std::string_view word) {
   if (word.empty()) return {};
+  std::vector<std::string> out = Stems(word);
+  // Clitics and reduplication are no affixes to Hunspell: each form without
+  // them is tried, then its stems ("memberitahumu" -> "memberitahu" -> "beritahu").
+  for (const std::string& form : IndonesianCliticForms(word)) {
+    out.push_back(form);
+    for (std::string& stem : Stems(form)) out.push_back(std::move(stem));
+  }
+  return out;
+}
+
+std::vector<std::string> HunspellStems::Stems(std::string_view word) {
   if (!utf8_) return hunspell_->stem(std::string(word));
   std::vector<std::string> out;
   for (const std::string& stem : hunspell_->stem(Cp1252ToUtf8(word))) {

@@ -166,10 +166,11 @@ bool WritePacked(const std::filesystem::path& path, const lexra::pack::Dictionar
   return WritePacked(path, lines.headwords, lines.meanings, date, level);
 }
 
-// The rule chosen with `lexra-pack pivot-eval` (see the README): a candidate
-// needs two pivot languages; up to three reached by all three are kept, and
-// one reached by two.
-constexpr lexra::pack::InferenceRule kInferenceRule{2, 3, 3, 1};
+// The rule chosen with `lexra-pack pivot-eval` (figures in the README): a
+// candidate needs two pivot languages; up to three reached by three
+// languages are kept, and the best one reached by two only for a word that
+// has none reached by three.
+constexpr lexra::pack::InferenceRule kInferenceRule{2, 3, 3, 1, true};
 
 int PackDictd(const Arguments& args, const std::filesystem::path& index, const std::filesystem::path& dict,
               bool inferred) {
@@ -255,8 +256,9 @@ int CmdPivotEval(const std::vector<std::string>& rest) {
   for (const auto& m : messages) std::cerr << "lexra-pack: " << m << "\n";
 
   const std::vector<InferenceRule> rules = {
-      {1, 3, 99, 99}, {2, 3, 99, 99}, {2, 3, 3, 3}, {2, 3, 3, 2}, {2, 3, 3, 1}, {2, 3, 2, 1}, {2, 3, 1, 1},
-      {2, 3, 1, 0},   {3, 3, 99, 0},  {3, 3, 3, 0}, {3, 3, 1, 0},
+      {1, 3, 99, 99}, {2, 3, 99, 99},     {2, 3, 3, 3},       {2, 3, 3, 2},       {2, 3, 3, 1},
+      {2, 3, 2, 1},   {2, 3, 1, 1},       {2, 3, 3, 1, true}, {2, 3, 2, 1, true}, {2, 3, 1, 1, true},
+      {2, 3, 1, 0},   {3, 3, 99, 0},      {3, 3, 3, 0},       {3, 3, 1, 0},
   };
   const auto percent = [](double share) {
     char buf[16];
@@ -268,11 +270,11 @@ int CmdPivotEval(const std::vector<std::string>& rest) {
     const auto direction = inverse ? InferDirection::IndonesianToEnglish : InferDirection::EnglishToIndonesian;
     std::cout << (inverse ? "Indonesian-English" : "English-Indonesian") << ", against eng-ind held out ("
               << reference.size() << " words)\n"
-              << "  min-langs strong keep-strong keep-weak |  words  top-1  pairs  pair-agree\n";
+              << "  min-langs strong keep-strong keep-weak weak-only-alone |  words  top-1  pairs  pair-agree\n";
     for (const InferenceRule& rule : rules) {
       const Agreement a = MeasureAgreement(pivots, reference, direction, rule);
-      std::printf("  %9zu %6zu %11zu %9zu | %6zu %s %6zu %s\n", rule.minLanguages, rule.strongLanguages,
-                  rule.keepStrong, rule.keepWeak, a.words, percent(a.TopShare()).c_str(), a.pairs,
+      std::printf("  %9zu %6zu %11zu %9zu %15s | %6zu %s %6zu %s\n", rule.minLanguages, rule.strongLanguages,
+                  rule.keepStrong, rule.keepWeak, rule.weakOnlyAlone ? "yes" : "no", a.words, percent(a.TopShare()).c_str(), a.pairs,
                   percent(a.PairShare()).c_str());
     }
     std::fflush(stdout);

@@ -190,7 +190,7 @@ std::vector<Candidate> ApplyRule(const std::vector<Candidate>& ranked, const Inf
         kept.push_back(c);
         ++strong;
       }
-    } else if (weak < rule.keepWeak) {
+    } else if (weak < rule.keepWeak && !(rule.weakOnlyAlone && strong > 0)) {
       kept.push_back(c);
       ++weak;
     }

@@ -106,12 +106,15 @@ std::vector<Candidate> FindCandidates(const std::vector<PivotLanguage>& pivots, 
 // `minLanguages` languages; at most `keepStrong` of those reached by
 // `strongLanguages` or more languages are kept, and at most `keepWeak` of
 // the others (counted after the strong ones, so a weak candidate never
-// pushes out a strong one).
+// pushes out a strong one); with `weakOnlyAlone`, weak candidates only
+// when there is no strong one.
 struct InferenceRule {
   std::size_t minLanguages = 2;
   std::size_t strongLanguages = 3;
   std::size_t keepStrong = 3;
   std::size_t keepWeak = 1;
+  // Weak candidates only for a word without a strong one.
+  bool weakOnlyAlone = false;
 };
 
 // The candidates `rule` keeps, in order.
