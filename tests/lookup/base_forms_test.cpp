@@ -325,5 +325,28 @@ TEST(BaseFormSourcesTest, Publish_OnceEachAndNeverANullSource) {
   EXPECT_EQ(sources.Indonesian(), nullptr);
 }
 
+TEST(IndonesianCliticForms, ClitcsAndReduplication) {
+  using Forms = std::vector<std::string>;
+  const std::vector<std::pair<std::string, Forms>> cases = {
+      {"padaku", {"pada"}},
+      {"bukunya", {"buku"}},
+      {"kemarilah", {"kemari"}},
+      {"bukunyalah", {"bukunya", "buku"}},
+      {"kubilang", {"bilang"}},
+      {"kaulihat", {"lihat"}},
+      {"anak-anak", {"anak"}},
+      {"anak anak", {"anak"}},        // the dash made a space by clean-up
+      {"anakanak", {"anak"}},         // or dropped
+      {"anak-anaknya", {"anak", "anak-anak"}},
+      {"anakanaknya", {"anak", "anakanak"}},
+      {"kuda", {}},                   // "ku" + two letters stays whole
+      {"ku", {}},
+      {"apa-apa", {"apa"}},
+      {"baik-buruk", {}},             // two different halves
+      {"rumah", {}},
+  };
+  for (const auto& [word, forms] : cases) EXPECT_EQ(IndonesianCliticForms(word), forms) << word;
+}
+
 }  // namespace
 }  // namespace lexra
