@@ -63,8 +63,7 @@ std::optional<EnglishExceptions> ReadEnglishExceptions(const std::filesystem::pa
 std::vector<std::string> IndonesianCliticForms(std::string_view word) {
   std::vector<std::string> out;
   const auto add = [&out](std::string_view form) {
-    if (form.size() >= 2 && form.find(' ') == std::string_view::npos &&
-        std::find(out.begin(), out.end(), form) == out.end()) {
+    if (form.size() >= 2 && std::find(out.begin(), out.end(), form) == out.end()) {
       out.emplace_back(form);
     }
   };
@@ -110,6 +109,40 @@ std::vector<std::string> IndonesianCliticForms(std::string_view word) {
       add(rest);
       for (const std::string_view f : withoutEnclitics(rest)) add(f);
       break;
+    }
+  }
+  // The verb suffixes "-kan" and "-i" on words Hunspell's list has without
+  // them ("tinggalkan" -> "tinggal", "ikuti" -> "ikut"), on the word and on
+  // each form above.
+  std::vector<std::string> bases{std::string(word)};
+  bases.insert(bases.end(), out.begin(), out.end());
+  for (const std::string& w : bases) {
+    if (w.size() >= 6 && w.ends_with("kan")) add(std::string_view(w).substr(0, w.size() - 3));
+    // Not after a vowel: "-ai" is mostly the word's own diphthong
+    // ("pandai", "andai", "sampai").
+    if (w.size() >= 5 && w.ends_with('i') && std::string_view("aeiou").find(w[w.size() - 2]) == std::string_view::npos) {
+      add(std::string_view(w).substr(0, w.size() - 1));
+    }
+  }
+  // A preposition written together with its word: "kemana" -> "ke mana";
+  // then the word alone after "di" ("disini" -> "sini") and after "ke"
+  // only for the place words ("kesini" -> "sini", but "ketua" is no "tua").
+  constexpr std::array<std::string_view, 11> kPlaceWords = {
+      "sini", "sana", "situ", "mana", "mari", "luar", "dalam", "atas", "bawah", "depan", "belakang"};
+  std::vector<std::string_view> joined{word};  // "kemarilah": "kemari" too
+  for (const std::string_view f : withoutEnclitics(word)) joined.push_back(f);
+  for (const std::string_view f : joined) {
+    for (const std::string_view preposition : {std::string_view("di"), std::string_view("ke")}) {
+      if (f.size() < preposition.size() + 3 || !f.starts_with(preposition) || f.find(' ') != std::string_view::npos) {
+        continue;
+      }
+      const std::string_view rest = f.substr(preposition.size());
+      add(std::string(preposition) + " " + std::string(rest));
+      // "di-" is also the passive prefix ("dimulai", "dipenjara"), which
+      // leaves a verb; "ke-" in front of any other word makes a new one.
+      if (preposition == "di" || std::find(kPlaceWords.begin(), kPlaceWords.end(), rest) != kPlaceWords.end()) {
+        add(rest);
+      }
     }
   }
   return out;

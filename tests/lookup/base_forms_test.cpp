@@ -330,7 +330,6 @@ TEST(IndonesianCliticForms, ClitcsAndReduplication) {
   const std::vector<std::pair<std::string, Forms>> cases = {
       {"padaku", {"pada"}},
       {"bukunya", {"buku"}},
-      {"kemarilah", {"kemari"}},
       {"bukunyalah", {"bukunya", "buku"}},
       {"kubilang", {"bilang"}},
       {"kaulihat", {"lihat"}},
@@ -344,6 +343,15 @@ TEST(IndonesianCliticForms, ClitcsAndReduplication) {
       {"apa-apa", {"apa"}},
       {"baik-buruk", {}},             // two different halves
       {"rumah", {}},
+      {"tinggalkan", {"tinggal"}},
+      {"ikuti", {"ikut"}},
+      {"pandai", {}},                 // "-ai" is the word's own
+      {"disini", {"disin", "di sini", "sini"}},  // "disin" finds no entry
+      {"dipenjara", {"di penjara", "penjara"}},
+      {"kemana", {"ke mana", "mana"}},
+      {"ketua", {"ke tua"}},          // not "tua": only place words follow "ke"
+      {"kemarilah", {"kemari", "kemar", "ke marilah", "ke mari", "mari"}},
+      {"lepaskanlah", {"lepaskan", "lepas"}},
   };
   for (const auto& [word, forms] : cases) EXPECT_EQ(IndonesianCliticForms(word), forms) << word;
 }

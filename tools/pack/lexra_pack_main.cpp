@@ -2,7 +2,7 @@
 //
 //   lexra-pack freedict --out DIR [--index F --dict F] [--date YYYY-MM-DD] [--keep-case] [--level L]
 //                       [--no-inferred] [--pivot-dir DIR]
-//   lexra-pack pivot-eval [--index F --dict F] [--pivot-dir DIR] [--sample N]
+//   lexra-pack pivot-eval [--index F --dict F] [--pivot-dir DIR] [--sample N] [--word W]
 //   lexra-pack dictd --index F --dict F --out DIR [--date YYYY-MM-DD] [--keep-case] [--level L]
 //   lexra-pack wordnet --out DIR [--dir WORDNETDIR]
 //   lexra-pack info [--dump] FILE...
@@ -59,9 +59,10 @@ constexpr const char* kUsage =
     "      entries inferred through FreeDict's Finnish, Polish and Greek dictionaries for the\n"
     "      words it lacks (--no-inferred leaves them out; --pivot-dir: where the freedict-*\n"
     "      dictd files are, default /usr/share/dictd; a missing one is skipped)\n"
-    "  lexra-pack pivot-eval [--index FILE --dict FILE] [--pivot-dir DIR] [--sample N]\n"
+    "  lexra-pack pivot-eval [--index FILE --dict FILE] [--pivot-dir DIR] [--sample N] [--word W]\n"
     "      measures inference rules against the English-Indonesian dictionary held out, and\n"
-    "      prints N inferred entries (default 40) for words it lacks, to judge by hand\n"
+    "      prints N inferred entries (default 40) for words it lacks, to judge by hand;\n"
+    "      --word W prints every candidate of W instead\n"
     "  lexra-pack dictd --index FILE --dict FILE --out DIR [--date YYYY-MM-DD] [--keep-case] [--level L]\n"
     "      the same for any dictd index and data file (.dict or .dict.dz) in FreeDict's layout\n"
     "  lexra-pack wordnet --out DIR [--dir WORDNETDIR]\n"
@@ -239,7 +240,7 @@ int CmdFreedict(const std::vector<std::string>& rest) {
 // a sample of inferred entries for words the dictionary lacks.
 int CmdPivotEval(const std::vector<std::string>& rest) {
   using namespace lexra::pack;
-  const auto args = ParseArguments(rest, {"index", "dict", "pivot-dir", "sample"}, {}, false);
+  const auto args = ParseArguments(rest, {"index", "dict", "pivot-dir", "sample", "word"}, {}, false);
   const auto sample = ParseNumber<std::size_t>(args.Get("sample").value_or("40"), "--sample", 0, 100000);
   std::string error;
   const auto loaded = LoadDictd(args.Get("index").value_or(kDefaultIndex), args.Get("dict").value_or(kDefaultDict),
@@ -254,6 +255,20 @@ int CmdPivotEval(const std::vector<std::string>& rest) {
   const auto pivots = LoadPivotLanguages(args.Get("pivot-dir").value_or(kDefaultPivotDir), DefaultPivotSources(),
                                          messages);
   for (const auto& m : messages) std::cerr << "lexra-pack: " << m << "\n";
+
+  // --word: every candidate of one word (UTF-8, looked up as a TermKey), both ways.
+  if (const auto word = args.Get("word")) {
+    const std::string key = TermKey(lexra::Utf8ToCp1252(*word, '?'));
+    for (const auto direction : {InferDirection::EnglishToIndonesian, InferDirection::IndonesianToEnglish}) {
+      std::cout << (direction == InferDirection::EnglishToIndonesian ? "as English:\n" : "as Indonesian:\n");
+      for (const Candidate& c : FindCandidates(pivots, key, direction)) {
+        std::cout << "  " << lexra::Cp1252ToUtf8(c.word) << "  " << c.languages << " languages:";
+        for (const PivotPath& p : c.paths) std::cout << " " << pivots[p.language].code << " " << lexra::Cp1252ToUtf8(p.word) << ";";
+        std::cout << "\n";
+      }
+    }
+    return 0;
+  }
 
   const std::vector<InferenceRule> rules = {
       {1, 3, 99, 99}, {2, 3, 99, 99},     {2, 3, 3, 3},       {2, 3, 3, 2},       {2, 3, 3, 1},
