@@ -1,5 +1,7 @@
 #include "lookup/hunspell_stems.h"
 
+#include <algorithm>
+
 #include <system_error>
 
 #include "data/charset.h"
@@ -39,12 +41,16 @@ std::unique_ptr<HunspellStems> HunspellStems::Open(const std::filesystem::path& 
 
 std::vector<std::string> HunspellStems::BaseForms(std::string_view word) {
   if (word.empty()) return {};
-  std::vector<std::string> out = Stems(word);
+  std::vector<std::string> out;
+  const auto add = [&out](std::string form) {
+    if (std::find(out.begin(), out.end(), form) == out.end()) out.push_back(std::move(form));
+  };
+  for (std::string& stem : Stems(word)) add(std::move(stem));
   // Clitics and reduplication are no affixes to Hunspell: each form without
   // them is tried, then its stems ("memberitahumu" -> "memberitahu" -> "beritahu").
   for (const std::string& form : IndonesianCliticForms(word)) {
-    out.push_back(form);
-    for (std::string& stem : Stems(form)) out.push_back(std::move(stem));
+    add(form);
+    for (std::string& stem : Stems(form)) add(std::move(stem));
   }
   return out;
 }

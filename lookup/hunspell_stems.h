@@ -34,7 +34,8 @@ class HunspellStems final : public BaseFormSource {
 
   // Hunspell's stems of `word` (Windows-1252), in Hunspell's order,
   // converted to Windows-1252; a stem the code page cannot hold is left
-  // out. Then each form of IndonesianCliticForms followed by its stems.
+  // out. Then each form of IndonesianCliticForms followed by its stems;
+  // each form once.
   // Not safe to call from two threads at once.
   std::vector<std::string> BaseForms(std::string_view word) override;
 
