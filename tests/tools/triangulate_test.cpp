@@ -73,6 +73,26 @@ TEST(TermKey, KeepsWordsDropsNoise) {
   for (const auto& [term, key] : cases) EXPECT_EQ(TermKey(term), key) << term;
 }
 
+TEST(EnglishInflectionBases, InflectionsNotDerivations) {
+  const std::vector<std::pair<std::string, Strings>> cases = {
+      {"books", {"book"}},
+      {"boxes", {"box", "boxe"}},
+      {"berries", {"berry", "berri", "berrie"}},
+      {"loved", {"love", "lov"}},
+      {"stopped", {"stop", "stoppe", "stopp"}},
+      {"making", {"make", "mak"}},
+      {"running", {"run", "runne", "runn"}},
+      {"happier", {"happy"}},
+      {"happiest", {"happy"}},
+      {"bother", {}},      // not "both": "-er" makes new words
+      {"quickly", {}},
+      {"government", {}},
+      {"class", {}},
+      {"was", {}},         // too short to guess
+  };
+  for (const auto& [word, bases] : cases) EXPECT_EQ(EnglishInflectionBases(word), bases) << word;
+}
+
 // Three pivot languages over a tiny vocabulary.
 std::vector<PivotLanguage> Pivots() {
   std::vector<PivotLanguage> p(3);
@@ -179,6 +199,16 @@ TEST(AddInferredEntries, OnlyForMissingHeadwordsAndNeverReorders) {
   EXPECT_TRUE(IsInferredMeaning(lines.meanings[1]));
   EXPECT_EQ(lines.meanings[2], "kb rumah, wisma");
   EXPECT_EQ(lines.meanings[3], "kb zebra");
+
+  // A word the lookup already leads to one of the dictionary's entries
+  // (an inflected form) gets none.
+  DictionaryLines served;
+  served.headwords = {"apple"};
+  served.meanings = {"kb apel"};
+  EXPECT_EQ(AddInferredEntries(served, Pivots(), InferDirection::EnglishToIndonesian, InferenceRule{2, 3, 3, 1, true},
+                               [](const std::string& w) { return w == "fear"; }),
+            1u);
+  EXPECT_EQ(served.headwords, (Strings{"apple", "house"}));
 
   // A headword the dictionary has in capitals counts as present.
   DictionaryLines upper;

@@ -1,7 +1,7 @@
 // lexra-pack: builds Lexra's packed dictionary files.
 //
 //   lexra-pack freedict --out DIR [--index F --dict F] [--date YYYY-MM-DD] [--keep-case] [--level L]
-//                       [--no-inferred] [--pivot-dir DIR]
+//                       [--no-inferred] [--pivot-dir DIR] [--wordnet-dir DIR]
 //   lexra-pack pivot-eval [--index F --dict F] [--pivot-dir DIR] [--sample N] [--word W]
 //   lexra-pack dictd --index F --dict F --out DIR [--date YYYY-MM-DD] [--keep-case] [--level L]
 //   lexra-pack wordnet --out DIR [--dir WORDNETDIR]
@@ -18,7 +18,9 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,6 +36,7 @@
 #include "tools/pack/packed_writer.h"
 #include "tools/pack/synthetic.h"
 #include "tools/pack/triangulate.h"
+#include "lookup/base_forms.h"
 #include "tools/pack/wordnet_exceptions.h"
 
 namespace {
@@ -53,12 +56,14 @@ constexpr const char* kUsage =
     "usage:\n"
     "  lexra-pack freedict --out DIR [--index FILE --dict FILE] [--date YYYY-MM-DD] [--keep-case] [--level "
     "L]\n"
-    "                      [--no-inferred] [--pivot-dir DIR]\n"
+    "                      [--no-inferred] [--pivot-dir DIR] [--wordnet-dir DIR]\n"
     "      builds DIR/DataEn.dat, DataId.dat and DataPr.dat from FreeDict's English-Indonesian\n"
     "      dictionary (default: the files of Debian's dict-freedict-eng-ind package), adding\n"
     "      entries inferred through FreeDict's Finnish, Polish and Greek dictionaries for the\n"
     "      words it lacks (--no-inferred leaves them out; --pivot-dir: where the freedict-*\n"
-    "      dictd files are, default /usr/share/dictd; a missing one is skipped)\n"
+    "      dictd files are, default /usr/share/dictd; a missing one is skipped; no entry is\n"
+    "      inferred for an inflected form of one of its headwords, WordNet's irregular forms\n"
+    "      read from --wordnet-dir, default /usr/share/wordnet)\n"
     "  lexra-pack pivot-eval [--index FILE --dict FILE] [--pivot-dir DIR] [--sample N] [--word W]\n"
     "      measures inference rules against the English-Indonesian dictionary held out, and\n"
     "      prints N inferred entries (default 40) for words it lacks, to judge by hand;\n"
@@ -167,6 +172,35 @@ bool WritePacked(const std::filesystem::path& path, const lexra::pack::Dictionar
   return WritePacked(path, lines.headwords, lines.meanings, date, level);
 }
 
+// Whether a word is an inflected form of one of `lines`' own headwords: a
+// regular one ("books" -> "book") or one of WordNet's irregular forms
+// ("children" -> "child", when the lists are installed). Such a word gets no
+// inferred entry: the lookup's base-form steps show the dictionary's own
+// entry for it. The lookup's ending rules also strip derivations ("-er",
+// "-ly"), which would count "bother" as a form of "both"; only inflections
+// count here.
+std::function<bool(const std::string&)> ServedByEnglishBaseForms(const lexra::pack::DictionaryLines& lines,
+                                                                 const std::filesystem::path& wordnetDir) {
+  auto known = std::make_shared<std::unordered_set<std::string>>();
+  for (const auto& h : lines.headwords) known->insert(lexra::LowerAZ(h));
+  std::vector<std::string> texts;
+  for (const char* name : lexra::pack::kWordNetExceptionFiles) {
+    std::string text;
+    if (lexra::ReadWholeFile(wordnetDir / name, text) == lexra::ReadOutcome::Read) texts.push_back(std::move(text));
+  }
+  const std::vector<std::string_view> lists(texts.begin(), texts.end());
+  std::size_t forms = 0;
+  auto exceptions = std::make_shared<lexra::EnglishExceptions>(
+      lexra::EnglishExceptions::Parse(lexra::pack::BuildEnglishBaseForms(lists, "", forms)));
+  return [known, exceptions](const std::string& word) {
+    const auto isKnown = [&known](const std::string& w) { return known->contains(w); };
+    const auto regular = lexra::pack::EnglishInflectionBases(word);
+    const auto irregular = exceptions->BaseForms(word);
+    return std::any_of(regular.begin(), regular.end(), isKnown) ||
+           std::any_of(irregular.begin(), irregular.end(), isKnown);
+  };
+}
+
 // The rule chosen with `lexra-pack pivot-eval` (figures in the README): a
 // candidate needs two pivot languages; up to three reached by three
 // languages are kept, and the best one reached by two only for a word that
@@ -204,9 +238,9 @@ int PackDictd(const Arguments& args, const std::filesystem::path& index, const s
       std::cerr << "lexra-pack: fewer than " << kInferenceRule.minLanguages
                 << " pivot languages: no inferred entries\n";
     } else {
-      const std::size_t en = lexra::pack::AddInferredEntries(converted.english, pivots,
-                                                             lexra::pack::InferDirection::EnglishToIndonesian,
-                                                             kInferenceRule);
+      const std::size_t en = lexra::pack::AddInferredEntries(
+          converted.english, pivots, lexra::pack::InferDirection::EnglishToIndonesian, kInferenceRule,
+          ServedByEnglishBaseForms(converted.english, args.Get("wordnet-dir").value_or(kDefaultWordNetDir)));
       const std::size_t id = lexra::pack::AddInferredEntries(converted.indonesian, pivots,
                                                              lexra::pack::InferDirection::IndonesianToEnglish,
                                                              kInferenceRule);
@@ -230,7 +264,7 @@ int PackDictd(const Arguments& args, const std::filesystem::path& index, const s
 }
 
 int CmdFreedict(const std::vector<std::string>& rest) {
-  const auto args = ParseArguments(rest, {"out", "index", "dict", "date", "level", "pivot-dir"},
+  const auto args = ParseArguments(rest, {"out", "index", "dict", "date", "level", "pivot-dir", "wordnet-dir"},
                                    {"keep-case", "no-inferred"}, false);
   return PackDictd(args, args.Get("index").value_or(kDefaultIndex), args.Get("dict").value_or(kDefaultDict),
                    !args.Flag("no-inferred"));
@@ -303,7 +337,9 @@ int CmdPivotEval(const std::vector<std::string>& rest) {
     std::unordered_set<std::string> own(lines.headwords.begin(), lines.headwords.end());
     AddInferredEntries(lines, pivots,
                        indonesian ? InferDirection::IndonesianToEnglish : InferDirection::EnglishToIndonesian,
-                       kInferenceRule);
+                       kInferenceRule,
+                       indonesian ? std::function<bool(const std::string&)>()
+                                  : ServedByEnglishBaseForms(lines, kDefaultWordNetDir));
     std::vector<std::size_t> inferredRows;
     for (std::size_t i = 0; i < lines.headwords.size(); ++i) {
       if (!own.contains(lines.headwords[i])) inferredRows.push_back(i);

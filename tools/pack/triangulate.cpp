@@ -105,6 +105,32 @@ std::string TermKey(std::string_view term) {
   return letter ? key : std::string();
 }
 
+std::vector<std::string> EnglishInflectionBases(std::string_view w) {
+  std::vector<std::string> out;
+  const auto cut = [&w](std::size_t k) { return std::string(w.substr(0, w.size() - k)); };
+  const auto doubled = [&w](std::size_t k) {  // "stopped": the letter before the ending twice
+    return w.size() >= k + 3 && w[w.size() - k - 1] == w[w.size() - k - 2];
+  };
+  if (w.size() < 4) return out;
+  if (w.ends_with("ies")) out.push_back(cut(3) + "y");
+  if (w.ends_with("es")) out.push_back(cut(2));
+  if (w.ends_with("s") && !w.ends_with("ss")) out.push_back(cut(1));
+  if (w.ends_with("ied")) out.push_back(cut(3) + "y");
+  if (w.ends_with("ed")) {
+    if (doubled(2)) out.push_back(cut(3));
+    out.push_back(cut(1));
+    out.push_back(cut(2));
+  }
+  if (w.ends_with("ing") && w.size() >= 5) {
+    if (doubled(3)) out.push_back(cut(4));
+    out.push_back(cut(3) + "e");
+    out.push_back(cut(3));
+  }
+  if (w.ends_with("ier")) out.push_back(cut(3) + "y");
+  if (w.ends_with("iest")) out.push_back(cut(4) + "y");
+  return out;
+}
+
 void LinkTable::Add(const std::string& left, const std::string& right) {
   auto [l, newLeft] = byLeft_.try_emplace(left);
   if (std::find(l->second.begin(), l->second.end(), right) != l->second.end()) return;
@@ -232,7 +258,8 @@ std::string FormatInferredMeaning(const std::vector<PivotLanguage>& pivots, cons
 }
 
 std::size_t AddInferredEntries(DictionaryLines& lines, const std::vector<PivotLanguage>& pivots,
-                               InferDirection direction, const InferenceRule& rule) {
+                               InferDirection direction, const InferenceRule& rule,
+                               const std::function<bool(const std::string&)>& served) {
   std::unordered_set<std::string> known;
   known.reserve(lines.headwords.size() * 2);
   for (const auto& h : lines.headwords) known.insert(LowerAZ(h));
@@ -243,7 +270,7 @@ std::size_t AddInferredEntries(DictionaryLines& lines, const std::vector<PivotLa
     const auto& words = direction == InferDirection::EnglishToIndonesian ? pivot.english.LeftWords()
                                                                          : pivot.indonesian.RightWords();
     for (const std::string& word : words) {
-      if (known.contains(LowerAZ(word)) || !done.insert(word).second) continue;
+      if (known.contains(LowerAZ(word)) || !done.insert(word).second || (served && served(word))) continue;
       const auto kept = ApplyRule(FindCandidates(pivots, word, direction), rule);
       if (kept.empty()) continue;
       added.headwords.push_back(word);
@@ -278,9 +305,10 @@ Agreement MeasureAgreement(const std::vector<PivotLanguage>& pivots,
                            const std::unordered_map<std::string, std::vector<std::string>>& reference,
                            InferDirection direction, const InferenceRule& rule) {
   Agreement result;
-  for (const auto& [word, translations] : reference) {
-    const auto kept = ApplyRule(FindCandidates(pivots, word, direction), rule);
+  for (const auto& entry : reference) {
+    const auto kept = ApplyRule(FindCandidates(pivots, entry.first, direction), rule);
     if (kept.empty()) continue;
+    const std::vector<std::string>& translations = entry.second;
     const auto held = [&translations](const Candidate& c) {
       return std::find(translations.begin(), translations.end(), c.word) != translations.end();
     };

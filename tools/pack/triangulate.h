@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -60,6 +61,15 @@ class LinkTable {
   std::vector<std::string> rightOrder_;
   std::size_t pairs_ = 0;
 };
+
+// The bases a regular English inflection may come from, in the order to
+// try: plurals and third persons ("books" -> "book", "boxes" -> "box",
+// "berries" -> "berry"), past forms ("loved" -> "love", "walked" -> "walk",
+// "stopped" -> "stop", "carried" -> "carry"), "-ing" forms ("making" ->
+// "make", "running" -> "run") and "-ier"/"-iest" comparisons. Derivations
+// ("-ly", "-er", "-ment") are left out: "bother" is no form of "both", and
+// "government" is a word of its own.
+std::vector<std::string> EnglishInflectionBases(std::string_view word);
 
 // One pivot language: English-X links (left English, right X) and
 // X-Indonesian links (left X, right Indonesian).
@@ -131,9 +141,12 @@ std::string FormatInferredMeaning(const std::vector<PivotLanguage>& pivots, cons
 // tables) that `lines` lacks (compared in lower case) and for which the
 // rule keeps a candidate. The entries are merged into their sorted places
 // (HeadwordLess); the existing entries keep their order and their text.
-// Returns the number added.
+// A word for which `served` (when given) returns true is left out too: the
+// lookup already leads it to one of the dictionary's own entries (an
+// inflected form of one of its headwords). Returns the number added.
 std::size_t AddInferredEntries(DictionaryLines& lines, const std::vector<PivotLanguage>& pivots,
-                               InferDirection direction, const InferenceRule& rule);
+                               InferDirection direction, const InferenceRule& rule,
+                               const std::function<bool(const std::string&)>& served = {});
 
 // Agreement of a rule with a dictionary that was not used to make the
 // candidates: over the words `reference` knows, how often the first kept
