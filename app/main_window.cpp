@@ -489,7 +489,7 @@ void MainWindow::CreateControls() {
     w->setAccessibleName(w->toolTip());
   }
   phraseList_->setAccessibleName(QStringLiteral("Phrase"));
-  QWidget* tabOrder[] = {automaticRadio_, enIdRadio_,   idEnRadio_,   wordEdit_,  wordList_,
+  QWidget* tabOrder[] = {automaticRadio_,  enIdRadio_,   idEnRadio_,   wordEdit_,  wordList_,
                          translationView_, relatedList_, relatedView_, phraseList_};
   for (std::size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
 

@@ -53,7 +53,8 @@ class TitleImageAccessible final : public QAccessibleWidget {
     QWidget* image = widget();
     const QPointF local = QRectF(image->rect()).center();
     const QPointF global = image->mapToGlobal(local);
-    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
     QCoreApplication::sendEvent(image, &press);
     QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
                         Qt::NoModifier);
@@ -67,7 +68,8 @@ class TitleImageAccessible final : public QAccessibleWidget {
 QAccessibleInterface* Factory(const QString& key, QObject* object) {
   if (object == nullptr || !object->isWidgetType()) return nullptr;
   auto* widget = static_cast<QWidget*>(object);
-  if (key == QLatin1String(ShadowLabel::staticMetaObject.className())) return new ShadowLabelAccessible(widget);
+  if (key == QLatin1String(ShadowLabel::staticMetaObject.className()))
+    return new ShadowLabelAccessible(widget);
   if (key == QLatin1String(TitleImage::staticMetaObject.className())) return new TitleImageAccessible(widget);
   if (key == QLatin1String(SkinTitlePanel::staticMetaObject.className())) {
     return new QAccessibleWidget(widget, QAccessible::TitleBar);

@@ -22,8 +22,8 @@ void ElidingLabel::paintEvent(QPaintEvent* event) {
   }
   QFrame::paintEvent(event);  // the edge only
   QPainter painter(this);
-  style()->drawItemText(&painter, TextRect(), QStyle::visualAlignment(layoutDirection(), alignment()), palette(),
-                        isEnabled(), shown, foregroundRole());
+  style()->drawItemText(&painter, TextRect(), QStyle::visualAlignment(layoutDirection(), alignment()),
+                        palette(), isEnabled(), shown, foregroundRole());
 }
 
 }  // namespace lexra

@@ -21,10 +21,10 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <QtTest>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <algorithm>
 #include <memory>
 
 #include "about/about_window.h"
@@ -57,14 +57,15 @@ T* Find(QWidget* parent, const char* name) {
 }
 
 QString Describe(const QWidget* w) {
-  return QStringLiteral("%1 (%2)").arg(w->objectName().isEmpty() ? QStringLiteral("<unnamed>") : w->objectName(),
-                                       QLatin1String(w->metaObject()->className()));
+  return QStringLiteral("%1 (%2)").arg(
+      w->objectName().isEmpty() ? QStringLiteral("<unnamed>") : w->objectName(),
+      QLatin1String(w->metaObject()->className()));
 }
 
 // The title images that act; any other title image is a picture.
 bool IsActingTitleImage(const QWidget* w) {
-  static const QStringList acting{"CloseButton",        "MinimizeButton",    "ModeButton",
-                                  "OptionsCloseImage",  "AddWordCloseImage", "AboutCloseImage"};
+  static const QStringList acting{"CloseButton",       "MinimizeButton",    "ModeButton",
+                                  "OptionsCloseImage", "AddWordCloseImage", "AboutCloseImage"};
   return qobject_cast<const lexra::TitleImage*>(w) != nullptr && acting.contains(w->objectName());
 }
 
@@ -73,10 +74,10 @@ bool ShowsTextOrActs(const QWidget* w) {
   if (qobject_cast<const QScrollBar*>(w) != nullptr) return false;  // a part of its view
   if (qobject_cast<const lexra::TitleImage*>(w) != nullptr) return IsActingTitleImage(w);
   if (const auto* label = qobject_cast<const QLabel*>(w)) return !label->text().trimmed().isEmpty();
-  return qobject_cast<const lexra::ShadowLabel*>(w) != nullptr || qobject_cast<const QAbstractButton*>(w) != nullptr ||
-         qobject_cast<const QLineEdit*>(w) != nullptr || qobject_cast<const QComboBox*>(w) != nullptr ||
-         qobject_cast<const QListWidget*>(w) != nullptr || qobject_cast<const QTextEdit*>(w) != nullptr ||
-         qobject_cast<const QPlainTextEdit*>(w) != nullptr;
+  return qobject_cast<const lexra::ShadowLabel*>(w) != nullptr ||
+         qobject_cast<const QAbstractButton*>(w) != nullptr || qobject_cast<const QLineEdit*>(w) != nullptr ||
+         qobject_cast<const QComboBox*>(w) != nullptr || qobject_cast<const QListWidget*>(w) != nullptr ||
+         qobject_cast<const QTextEdit*>(w) != nullptr || qobject_cast<const QPlainTextEdit*>(w) != nullptr;
 }
 
 QList<QWidget*> VisibleWidgets(QWidget* window) {
@@ -98,7 +99,8 @@ QSize NeededSize(QWidget* w) {
     return fm.boundingRect(QRect(0, 0, 100000, 100000), Qt::AlignLeft | Qt::AlignTop, text).size();
   };
   if (auto* button = qobject_cast<QAbstractButton*>(w);
-      button != nullptr && (qobject_cast<QRadioButton*>(w) != nullptr || qobject_cast<QCheckBox*>(w) != nullptr)) {
+      button != nullptr &&
+      (qobject_cast<QRadioButton*>(w) != nullptr || qobject_cast<QCheckBox*>(w) != nullptr)) {
     QStyleOptionButton option;
     option.initFrom(button);
     option.text = button->text();
@@ -115,7 +117,8 @@ QSize NeededSize(QWidget* w) {
     const QRect contents = w->style()->subElementRect(QStyle::SE_PushButtonContents, &option, w);
     const QSize text = textSize(push->text());
     // Centred in its contents rectangle: the margins count on both sides.
-    return QSize(w->width() - contents.width() + text.width(), w->height() - contents.height() + text.height());
+    return QSize(w->width() - contents.width() + text.width(),
+                 w->height() - contents.height() + text.height());
   }
   if (auto* tool = qobject_cast<QToolButton*>(w)) {
     if (tool->toolButtonStyle() == Qt::ToolButtonIconOnly || tool->text().isEmpty()) return {};
@@ -133,9 +136,10 @@ QSize NeededSize(QWidget* w) {
     if (label->wordWrap()) return QSize(label->width(), label->heightForWidth(label->width()));
     const QMargins frame = label->contentsMargins();
     const int margin = 2 * label->margin();
-    const QSize text = Qt::mightBeRichText(label->text()) && label->textFormat() != Qt::PlainText
-                           ? label->sizeHint() - QSize(frame.left() + frame.right(), frame.top() + frame.bottom())
-                           : textSize(label->text());
+    const QSize text =
+        Qt::mightBeRichText(label->text()) && label->textFormat() != Qt::PlainText
+            ? label->sizeHint() - QSize(frame.left() + frame.right(), frame.top() + frame.bottom())
+            : textSize(label->text());
     return QSize(frame.left() + frame.right() + margin + text.width(),
                  frame.top() + frame.bottom() + margin + text.height());
   }
@@ -143,9 +147,11 @@ QSize NeededSize(QWidget* w) {
     QStyleOptionComboBox option;
     option.initFrom(combo);
     option.editable = combo->isEditable();
-    const QRect field = w->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, w);
+    const QRect field =
+        w->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, w);
     int widest = 0;
-    for (int i = 0; i < combo->count(); ++i) widest = std::max(widest, fm.horizontalAdvance(combo->itemText(i)));
+    for (int i = 0; i < combo->count(); ++i)
+      widest = std::max(widest, fm.horizontalAdvance(combo->itemText(i)));
     return QSize(field.left() + widest + (w->width() - field.right() - 1), fm.height());
   }
   return {};
@@ -203,8 +209,10 @@ QStringList TextOverflows(QWidget* window, int titleHeight) {
       auto* sibling = qobject_cast<QWidget*>(o);
       if (sibling == nullptr || sibling == w || !sibling->isVisibleTo(window)) continue;
       const QSize otherNeed = NeededSize(sibling);
-      const QRect other(sibling->mapTo(window, QPoint(0, 0)), otherNeed.isEmpty() ? sibling->size() : otherNeed);
-      if (needed.intersects(other)) problems << QStringLiteral("%1 runs into %2").arg(Describe(w), Describe(sibling));
+      const QRect other(sibling->mapTo(window, QPoint(0, 0)),
+                        otherNeed.isEmpty() ? sibling->size() : otherNeed);
+      if (needed.intersects(other))
+        problems << QStringLiteral("%1 runs into %2").arg(Describe(w), Describe(sibling));
     }
   }
   return problems;
@@ -221,7 +229,8 @@ QStringList AccessibilityGaps(QWidget* window) {
       continue;
     }
     if (iface->role() == QAccessible::NoRole) gaps << Describe(w) + " has no role";
-    if (ShowsTextOrActs(w) && iface->text(QAccessible::Name).trimmed().isEmpty()) gaps << Describe(w) + " has no name";
+    if (ShowsTextOrActs(w) && iface->text(QAccessible::Name).trimmed().isEmpty())
+      gaps << Describe(w) + " has no name";
   }
   return gaps;
 }
@@ -230,7 +239,8 @@ QStringList AccessibilityGaps(QWidget* window) {
 QList<QWidget*> TabStops(QWidget* window) {
   QList<QWidget*> stops;
   for (QWidget* w = window->nextInFocusChain(); w != window && w != nullptr; w = w->nextInFocusChain()) {
-    if (w->window() == window && w->isVisibleTo(window) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+    if (w->window() == window && w->isVisibleTo(window) && w->isEnabled() &&
+        (w->focusPolicy() & Qt::TabFocus)) {
       stops << w;
     }
   }
@@ -318,7 +328,8 @@ class WindowPolishTest : public QObject {
  private slots:
   void initTestCase() {
     // The run with QT_SCALE_FACTOR=2 must really draw at twice the density.
-    const double expected = qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qgetenv("QT_SCALE_FACTOR").toDouble() : 1.0;
+    const double expected =
+        qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qgetenv("QT_SCALE_FACTOR").toDouble() : 1.0;
     QWidget probe;
     probe.show();
     QVERIFY(QTest::qWaitForWindowExposed(&probe));
@@ -331,10 +342,12 @@ class WindowPolishTest : public QObject {
     dir_ = fs::path(tmp_->path().toStdString());
     const double date = lexra::pack::DayCount(2022, 10, 1);
     QVERIFY(lexra::pack::WriteBinaryFile(
-        dir_ / "DataEn.dat", lexra::pack::BuildPackedFile("eat\r\nfood\r\n", "makan\r\nmakanan\r\n", date, 1)));
+        dir_ / "DataEn.dat",
+        lexra::pack::BuildPackedFile("eat\r\nfood\r\n", "makan\r\nmakanan\r\n", date, 1)));
     QVERIFY(lexra::pack::WriteBinaryFile(
         dir_ / "DataId.dat",
-        lexra::pack::BuildPackedFile("makan\r\nmakanan\r\n", "eat (eat a meal; to ingest)\r\nfood\r\n", date, 1)));
+        lexra::pack::BuildPackedFile("makan\r\nmakanan\r\n", "eat (eat a meal; to ingest)\r\nfood\r\n", date,
+                                     1)));
     QVERIFY(lexra::pack::WriteBinaryFile(
         dir_ / "DataPr.dat", lexra::pack::BuildPackedFile("alat makan\r\n", "cutlery\r\n", date, 1)));
   }
@@ -369,8 +382,9 @@ class WindowPolishTest : public QObject {
     }
     // The title images: push buttons named after what they do; the icon
     // place is a picture.
-    for (const auto& [name, text] : {std::pair{"CloseButton", "Close"}, std::pair{"MinimizeButton", "Minimize"},
-                                     std::pair{"ModeButton", "Switch between compact and full mode"}}) {
+    for (const auto& [name, text] :
+         {std::pair{"CloseButton", "Close"}, std::pair{"MinimizeButton", "Minimize"},
+          std::pair{"ModeButton", "Switch between compact and full mode"}}) {
       QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(Find<QWidget>(window_.get(), name));
       QCOMPARE(iface->role(), QAccessible::Button);
       QCOMPARE(iface->text(QAccessible::Name), QString::fromLatin1(text));
@@ -390,11 +404,15 @@ class WindowPolishTest : public QObject {
 
     // The secondary windows' titles, the version line and the close images.
     lexra::AboutWindow about(*window_, desktop_, window_.get());
-    QCOMPARE(Find<QWidget>(&about, "AboutTitleLabel")->property("text").toString(), QStringLiteral("About Lexra"));
-    QCOMPARE(Find<QWidget>(&about, "VersionLabel")->property("text").toString(), QStringLiteral("Lexra 8.1 "));
-    QCOMPARE(QAccessible::queryAccessibleInterface(Find<QWidget>(&about, "VersionLabel"))->text(QAccessible::Name),
+    QCOMPARE(Find<QWidget>(&about, "AboutTitleLabel")->property("text").toString(),
+             QStringLiteral("About Lexra"));
+    QCOMPARE(Find<QWidget>(&about, "VersionLabel")->property("text").toString(),
              QStringLiteral("Lexra 8.1 "));
-    QCOMPARE(QAccessible::queryAccessibleInterface(Find<QWidget>(&about, "AboutCloseImage"))->text(QAccessible::Name),
+    QCOMPARE(
+        QAccessible::queryAccessibleInterface(Find<QWidget>(&about, "VersionLabel"))->text(QAccessible::Name),
+        QStringLiteral("Lexra 8.1 "));
+    QCOMPARE(QAccessible::queryAccessibleInterface(Find<QWidget>(&about, "AboutCloseImage"))
+                 ->text(QAccessible::Name),
              QStringLiteral("Close"));
     lexra::OptionsWindow options(*window_, window_.get());
     options.show();
@@ -402,10 +420,12 @@ class WindowPolishTest : public QObject {
     QCOMPARE(Find<QWidget>(&options, "OptionsTitleLabel")->property("text").toString(),
              QStringLiteral("Lexra - Options"));
     // The fields are named by the captions before them.
-    QCOMPARE(QAccessible::queryAccessibleInterface(Find<QWidget>(&options, "AlphaBlendEdit"))->text(QAccessible::Name),
+    QCOMPARE(QAccessible::queryAccessibleInterface(Find<QWidget>(&options, "AlphaBlendEdit"))
+                 ->text(QAccessible::Name),
              QStringLiteral("Alpha Blend"));
     // The close image's press action closes the window without saving.
-    QAccessibleInterface* close = QAccessible::queryAccessibleInterface(Find<QWidget>(&options, "OptionsCloseImage"));
+    QAccessibleInterface* close =
+        QAccessible::queryAccessibleInterface(Find<QWidget>(&options, "OptionsCloseImage"));
     QCOMPARE(close->role(), QAccessible::Button);
     close->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QVERIFY(!options.isVisible());
@@ -494,12 +514,11 @@ class WindowPolishTest : public QObject {
       const QRect text = b->style()->subElementRect(
           radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents, &option, b);
       QVERIFY2(mark.size() == QSize(13, 13), qPrintable(b->objectName()));
-      QVERIFY2(text.left() - mark.right() - 1 == 4,
-               qPrintable(QStringLiteral("%1: mark %2-%3, text from %4")
-                              .arg(b->objectName())
-                              .arg(mark.left())
-                              .arg(mark.right())
-                              .arg(text.left())));
+      QVERIFY2(text.left() - mark.right() - 1 == 4, qPrintable(QStringLiteral("%1: mark %2-%3, text from %4")
+                                                                   .arg(b->objectName())
+                                                                   .arg(mark.left())
+                                                                   .arg(mark.right())
+                                                                   .arg(text.left())));
     }
   }
 };
