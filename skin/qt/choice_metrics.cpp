@@ -1,9 +1,7 @@
 #include "skin/qt/choice_metrics.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QPointer>
-#include <QRadioButton>
 
 namespace lexra {
 
@@ -33,12 +31,6 @@ ChoiceMetricsStyle* ChoiceMetricsStyle::Instance() {
     style->setParent(qApp);
   }
   return style.data();
-}
-
-void UseChoiceMetrics(QWidget& window) {
-  ChoiceMetricsStyle* style = ChoiceMetricsStyle::Instance();
-  for (QRadioButton* radio : window.findChildren<QRadioButton*>()) radio->setStyle(style);
-  for (QCheckBox* check : window.findChildren<QCheckBox*>()) check->setStyle(style);
 }
 
 }  // namespace lexra

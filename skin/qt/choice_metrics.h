@@ -6,8 +6,6 @@
 
 #include <QProxyStyle>
 
-class QWidget;
-
 namespace lexra {
 
 inline constexpr int kChoiceMarkSize = 13;
@@ -19,13 +17,9 @@ class ChoiceMetricsStyle final : public QProxyStyle {
   int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override;
 
   // One style object for the whole program, owned by the application
-  // (a style set on a widget is not owned by it).
+  // (a style set on a widget is not owned by it). Each window sets it on
+  // its radio buttons and check boxes before sizing them to their captions.
   static ChoiceMetricsStyle* Instance();
 };
-
-// Gives every radio button and check box inside `window` the shared style.
-// Call once the window's controls exist; sizes taken from the old style are
-// not recomputed, so call it before sizing the controls to their captions.
-void UseChoiceMetrics(QWidget& window);
 
 }  // namespace lexra
