@@ -86,7 +86,8 @@ void BM_LoadPackedDataFile(benchmark::State& state) {
     auto sets = std::make_unique<lexra::DictionarySets>();
     const lexra::LoadResult r = lexra::LoadPackedDataFile(*sets, "DataEn.dat", dir);
     const bool synthetic = std::getenv("LEXRA_BENCH_LOAD_DIR") == nullptr;
-    if (r.outcome != lexra::LoadOutcome::Loaded || (synthetic && r.count != static_cast<std::int32_t>(kEntries))) {
+    if (r.outcome != lexra::LoadOutcome::Loaded ||
+        (synthetic && r.count != static_cast<std::int32_t>(kEntries))) {
       state.SkipWithError(r.detail.c_str());
       return;
     }

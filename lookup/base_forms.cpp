@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <span>
 #include <new>
+#include <span>
 
 #include "data/file_io.h"
 
@@ -71,8 +71,8 @@ std::vector<std::string> IndonesianCliticForms(std::string_view word) {
   constexpr std::array<std::string_view, 3> kPossessives = {"nya", "ku", "mu"};
   const auto withoutEnclitics = [&](std::string_view w) {
     std::vector<std::string_view> forms;
-    for (const auto group : {std::span<const std::string_view>(kParticles),
-                             std::span<const std::string_view>(kPossessives)}) {
+    for (const auto group :
+         {std::span<const std::string_view>(kParticles), std::span<const std::string_view>(kPossessives)}) {
       for (const std::string_view suffix : group) {
         if (w.size() > suffix.size() + 1 && w.ends_with(suffix)) {
           forms.push_back(w.substr(0, w.size() - suffix.size()));
@@ -120,7 +120,8 @@ std::vector<std::string> IndonesianCliticForms(std::string_view word) {
     if (w.size() >= 6 && w.ends_with("kan")) add(std::string_view(w).substr(0, w.size() - 3));
     // Not after a vowel: "-ai" is mostly the word's own diphthong
     // ("pandai", "andai", "sampai").
-    if (w.size() >= 5 && w.ends_with('i') && std::string_view("aeiou").find(w[w.size() - 2]) == std::string_view::npos) {
+    if (w.size() >= 5 && w.ends_with('i') &&
+        std::string_view("aeiou").find(w[w.size() - 2]) == std::string_view::npos) {
       add(std::string_view(w).substr(0, w.size() - 1));
     }
   }
@@ -133,14 +134,16 @@ std::vector<std::string> IndonesianCliticForms(std::string_view word) {
   for (const std::string_view f : withoutEnclitics(word)) joined.push_back(f);
   for (const std::string_view f : joined) {
     for (const std::string_view preposition : {std::string_view("di"), std::string_view("ke")}) {
-      if (f.size() < preposition.size() + 3 || !f.starts_with(preposition) || f.find(' ') != std::string_view::npos) {
+      if (f.size() < preposition.size() + 3 || !f.starts_with(preposition) ||
+          f.find(' ') != std::string_view::npos) {
         continue;
       }
       const std::string_view rest = f.substr(preposition.size());
       add(std::string(preposition) + " " + std::string(rest));
       // "di-" is also the passive prefix ("dimulai", "dipenjara"), which
       // leaves a verb; "ke-" in front of any other word makes a new one.
-      if (preposition == "di" || std::find(kPlaceWords.begin(), kPlaceWords.end(), rest) != kPlaceWords.end()) {
+      if (preposition == "di" ||
+          std::find(kPlaceWords.begin(), kPlaceWords.end(), rest) != kPlaceWords.end()) {
         add(rest);
       }
     }

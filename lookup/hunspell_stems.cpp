@@ -1,7 +1,6 @@
 #include "lookup/hunspell_stems.h"
 
 #include <algorithm>
-
 #include <system_error>
 
 #include "data/charset.h"

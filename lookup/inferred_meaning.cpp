@@ -8,7 +8,8 @@ bool IsInferredMeaning(std::string_view meaning) noexcept {
 }
 
 std::size_t InferredPartStart(std::string_view viewText, std::string_view headword) noexcept {
-  if (viewText.size() <= headword.size() || !viewText.starts_with(headword) || viewText[headword.size()] != ' ') {
+  if (viewText.size() <= headword.size() || !viewText.starts_with(headword) ||
+      viewText[headword.size()] != ' ') {
     return std::string_view::npos;
   }
   const std::size_t start = headword.size() + 1;

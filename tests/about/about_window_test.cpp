@@ -123,8 +123,8 @@ class AboutWindowTest : public QObject {
     QVERIFY(maker.section(QLatin1Char('\n'), 0, 0).contains(QStringLiteral("Wiktionary contributors")));
     // The tooltip names every dictionary the data comes from.
     const QString detail = Find<QLabel>(window.get(), "MakerLabel")->toolTip();
-    for (const char* part : {"eng-ind", "eng-fin", "fin-eng", "pol-eng", "ell-eng", "fin-ind", "pol-ind", "ell-ind",
-                             "Wiktionary", "contributors", "CC BY-SA 3.0"}) {
+    for (const char* part : {"eng-ind", "eng-fin", "fin-eng", "pol-eng", "ell-eng", "fin-ind", "pol-ind",
+                             "ell-ind", "Wiktionary", "contributors", "CC BY-SA 3.0"}) {
       QVERIFY2(detail.contains(QLatin1String(part)), part);
     }
     QCOMPARE(Find<QLabel>(window.get(), "DescriptionLabel")->text(),

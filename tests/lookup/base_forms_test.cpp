@@ -334,22 +334,22 @@ TEST(IndonesianCliticForms, ClitcsAndReduplication) {
       {"kubilang", {"bilang"}},
       {"kaulihat", {"lihat"}},
       {"anak-anak", {"anak"}},
-      {"anak anak", {"anak"}},        // the dash made a space by clean-up
-      {"anakanak", {"anak"}},         // or dropped
+      {"anak anak", {"anak"}},  // the dash made a space by clean-up
+      {"anakanak", {"anak"}},   // or dropped
       {"anak-anaknya", {"anak", "anak-anak"}},
       {"anakanaknya", {"anak", "anakanak"}},
-      {"kuda", {}},                   // "ku" + two letters stays whole
+      {"kuda", {}},  // "ku" + two letters stays whole
       {"ku", {}},
       {"apa-apa", {"apa"}},
-      {"baik-buruk", {}},             // two different halves
+      {"baik-buruk", {}},  // two different halves
       {"rumah", {}},
       {"tinggalkan", {"tinggal"}},
       {"ikuti", {"ikut"}},
-      {"pandai", {}},                 // "-ai" is the word's own
+      {"pandai", {}},                            // "-ai" is the word's own
       {"disini", {"disin", "di sini", "sini"}},  // "disin" finds no entry
       {"dipenjara", {"di penjara", "penjara"}},
       {"kemana", {"ke mana", "mana"}},
-      {"ketua", {"ke tua"}},          // not "tua": only place words follow "ke"
+      {"ketua", {"ke tua"}},  // not "tua": only place words follow "ke"
       {"kemarilah", {"kemari", "kemar", "ke marilah", "ke mari", "mari"}},
       {"lepaskanlah", {"lepaskan", "lepas"}},
   };

@@ -212,9 +212,10 @@ class LexraLookupCliTest : public lexra::testing::ScratchDirTest {
 // Rows whose meaning was inferred through pivot languages say so; the
 // dictionary's own rows say they were not, wherever the rows appear.
 TEST_F(LexraLookupCliTest, Json_RowsTellInferredEntriesApart) {
-  WritePacked("DataEn.dat", {{"bank", "kb tepi sungai"},
-                             {"bankroll", "~ modal [inferred via fi p\xE4\xE4oma, pl kapital; 2 languages agree]"},
-                             {"banker", "kb bankir"}});
+  WritePacked("DataEn.dat",
+              {{"bank", "kb tepi sungai"},
+               {"bankroll", "~ modal [inferred via fi p\xE4\xE4oma, pl kapital; 2 languages agree]"},
+               {"banker", "kb bankir"}});
   const Json j = RunJson({"--after", "2", "bank"});
   ASSERT_EQ(j["wordList"].items.size(), 3u);
   EXPECT_EQ(j["wordList"].items[0].Keys(), (std::vector<std::string>{"headword", "meaning", "inferred"}));

@@ -31,22 +31,37 @@ TEST(ParsePivotArticle, EachDictionaryLayout) {
   };
   const std::vector<Case> cases = {
       // eng-fin: one sense has no number, its gloss follows.
-      {"eng-fin single", "Arabian Sea /\xC9\x99\xC9\xB9\xCB\x88\x65\xC9\xAA\x62i\xC9\x99n/ <pn>\nArabianmeri\npart of the Indian Ocean\n",
-       "Arabian Sea", {{"Arabianmeri"}}},
+      {"eng-fin single",
+       "Arabian Sea /\xC9\x99\xC9\xB9\xCB\x88\x65\xC9\xAA\x62i\xC9\x99n/ <pn>\nArabianmeri\npart of the "
+       "Indian Ocean\n",
+       "Arabian Sea",
+       {{"Arabianmeri"}}},
       // WikDict numbering: " 2." at the end of a sense line numbers its
       // first gloss, " 3." alone the next one.
-      {"WikDict numbered", "bank /b\xC3\xA6\xC5\x8Bk/ <n>\n1. pankki 2.\nfinancial institution\n 3.\nbuilding\n2. penger, vallitus\nslope\n",
-       "bank", {{"pankki"}, {"penger", "vallitus"}}},
+      {"WikDict numbered",
+       "bank /b\xC3\xA6\xC5\x8Bk/ <n>\n1. pankki 2.\nfinancial institution\n 3.\nbuilding\n2. penger, "
+       "vallitus\nslope\n",
+       "bank",
+       {{"pankki"}, {"penger", "vallitus"}}},
       // fin-eng: the translation is the English side; wiki links reduced.
-      {"fin-eng", "pelko /\xCB\x88pelko/ <n>\n[[fear]], [[dread|dread]]\ntunne\n", "pelko", {{"fear", "dread"}}},
+      {"fin-eng",
+       "pelko /\xCB\x88pelko/ <n>\n[[fear]], [[dread|dread]]\ntunne\n",
+       "pelko",
+       {{"fear", "dread"}}},
       // nld-ind: glosses carry their own "N. " numbers at column 0.
-      {"nld-ind glosses numbered", "Arabisch //\xC9\x91'rabis// <n>\n1. bahasa Arab, arab\n1. een taal van het "
+      {"nld-ind glosses numbered",
+       "Arabisch //\xC9\x91'rabis// <n>\n1. bahasa Arab, arab\n1. een taal van het "
        "Arabisch schiereiland\n2. arab, huruf\n2. een alfabet\n",
-       "Arabisch", {{"bahasa Arab", "arab"}, {"arab", "huruf"}}},
-      {"nld-ind single sense, numbered gloss", "Amerikaan /x/ <n>\norang\n2. een inwoner van Amerika\n", "Amerikaan",
+       "Arabisch",
+       {{"bahasa Arab", "arab"}, {"arab", "huruf"}}},
+      {"nld-ind single sense, numbered gloss",
+       "Amerikaan /x/ <n>\norang\n2. een inwoner van Amerika\n",
+       "Amerikaan",
        {{"orang"}}},
       // A numbered gloss that skips a number is a gloss, not a sense.
-      {"sense numbers out of order", "huis <n>\n1. rumah\n3. 3 is no next sense\n2. wisma\n", "huis",
+      {"sense numbers out of order",
+       "huis <n>\n1. rumah\n3. 3 is no next sense\n2. wisma\n",
+       "huis",
        {{"rumah"}, {"wisma"}}},
       {"head only", "kosong <adj>\n", "kosong", {}},
       {"fallback headword", "\n\n", "index key", {}},
@@ -63,7 +78,9 @@ TEST(TermKey, KeepsWordsDropsNoise) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"Arabian Sea", "arabian sea"},
       {"(orang) brengsek", "brengsek"},
-      {"\xC4" "iti!", "\xE4iti"},  // accented capitals fold too (Windows-1252)
+      {"\xC4"
+       "iti!",
+       "\xE4iti"},  // accented capitals fold too (Windows-1252)
       {"#Englanti", ""},
       {"-ness", ""},
       {"ku-", ""},
@@ -84,11 +101,11 @@ TEST(EnglishInflectionBases, InflectionsNotDerivations) {
       {"running", {"run", "runne", "runn"}},
       {"happier", {"happy"}},
       {"happiest", {"happy"}},
-      {"bother", {}},      // not "both": "-er" makes new words
+      {"bother", {}},  // not "both": "-er" makes new words
       {"quickly", {}},
       {"government", {}},
       {"class", {}},
-      {"was", {}},         // too short to guess
+      {"was", {}},  // too short to guess
   };
   for (const auto& [word, bases] : cases) EXPECT_EQ(EnglishInflectionBases(word), bases) << word;
 }
@@ -169,7 +186,8 @@ TEST(ApplyRule, Thresholds) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.word);
     Strings kept;
-    for (const auto& k : ApplyRule(FindCandidates(pivots, c.word, InferDirection::EnglishToIndonesian), c.rule)) {
+    for (const auto& k :
+         ApplyRule(FindCandidates(pivots, c.word, InferDirection::EnglishToIndonesian), c.rule)) {
       kept.push_back(k.word);
     }
     EXPECT_EQ(kept, c.kept);
@@ -181,7 +199,8 @@ TEST(FormatInferredMeaning, MarksTheMeaningWithEvidenceAndConfidence) {
   const auto kept = ApplyRule(FindCandidates(pivots, "fear", InferDirection::EnglishToIndonesian),
                               InferenceRule{2, 3, 3, 1, false});
   const std::string meaning = FormatInferredMeaning(pivots, kept);
-  EXPECT_EQ(meaning, "~ takut, ngeri [inferred via fi pelko, fi kauhu, pl strach, el fovos; 3 languages agree]");
+  EXPECT_EQ(meaning,
+            "~ takut, ngeri [inferred via fi pelko, fi kauhu, pl strach, el fovos; 3 languages agree]");
   EXPECT_TRUE(IsInferredMeaning(meaning));
   EXPECT_EQ(FormatInferredMeaning(pivots, {}), "");
 }
@@ -191,8 +210,8 @@ TEST(AddInferredEntries, OnlyForMissingHeadwordsAndNeverReorders) {
   // The dictionary's own order (already sorted) and meanings.
   lines.headwords = {"apple", "house", "zebra"};
   lines.meanings = {"kb apel", "kb rumah, wisma", "kb zebra"};
-  const std::size_t added =
-      AddInferredEntries(lines, Pivots(), InferDirection::EnglishToIndonesian, InferenceRule{2, 3, 3, 1, true});
+  const std::size_t added = AddInferredEntries(lines, Pivots(), InferDirection::EnglishToIndonesian,
+                                               InferenceRule{2, 3, 3, 1, true});
   EXPECT_EQ(added, 1u);  // fear; house is the dictionary's own, lonely has one language
   EXPECT_EQ(lines.headwords, (Strings{"apple", "fear", "house", "zebra"}));
   EXPECT_EQ(lines.meanings[0], "kb apel");
@@ -205,9 +224,10 @@ TEST(AddInferredEntries, OnlyForMissingHeadwordsAndNeverReorders) {
   DictionaryLines served;
   served.headwords = {"apple"};
   served.meanings = {"kb apel"};
-  EXPECT_EQ(AddInferredEntries(served, Pivots(), InferDirection::EnglishToIndonesian, InferenceRule{2, 3, 3, 1, true},
-                               [](const std::string& w) { return w == "fear"; }),
-            1u);
+  EXPECT_EQ(
+      AddInferredEntries(served, Pivots(), InferDirection::EnglishToIndonesian,
+                         InferenceRule{2, 3, 3, 1, true}, [](const std::string& w) { return w == "fear"; }),
+      1u);
   EXPECT_EQ(served.headwords, (Strings{"apple", "house"}));
 
   // A headword the dictionary has in capitals counts as present.
@@ -222,17 +242,19 @@ TEST(AddInferredEntries, OnlyForMissingHeadwordsAndNeverReorders) {
   DictionaryLines indonesian;
   indonesian.headwords = {"rumah"};
   indonesian.meanings = {"n. house"};
-  AddInferredEntries(indonesian, Pivots(), InferDirection::IndonesianToEnglish, InferenceRule{2, 3, 3, 1, true});
+  AddInferredEntries(indonesian, Pivots(), InferDirection::IndonesianToEnglish,
+                     InferenceRule{2, 3, 3, 1, true});
   EXPECT_EQ(indonesian.headwords, (Strings{"ngeri", "rumah", "takut"}));
   EXPECT_EQ(indonesian.meanings[1], "n. house");
-  EXPECT_EQ(indonesian.meanings[2], "~ fear [inferred via fi pelko, fi kauhu, pl strach, el fovos; 3 languages agree]");
+  EXPECT_EQ(indonesian.meanings[2],
+            "~ fear [inferred via fi pelko, fi kauhu, pl strach, el fovos; 3 languages agree]");
 }
 
 TEST(MeasureAgreement, TopAndPairs) {
   const std::unordered_map<std::string, Strings> reference = {
       {"fear", {"takut"}}, {"house", {"wisma"}}, {"lonely", {"sepi"}}};
-  const Agreement a =
-      MeasureAgreement(Pivots(), reference, InferDirection::EnglishToIndonesian, InferenceRule{2, 3, 3, 1, false});
+  const Agreement a = MeasureAgreement(Pivots(), reference, InferDirection::EnglishToIndonesian,
+                                       InferenceRule{2, 3, 3, 1, false});
   EXPECT_EQ(a.words, 2u);       // fear, house (lonely has no candidate at 2)
   EXPECT_EQ(a.topMatches, 1u);  // takut
   EXPECT_EQ(a.pairs, 3u);       // takut, ngeri, rumah
@@ -242,10 +264,12 @@ TEST(MeasureAgreement, TopAndPairs) {
 // The pivot dictionaries read from a directory; a missing one is skipped
 // with a message, and a language left without links is no pivot.
 TEST(LoadPivotLanguages, SkipsMissingDictionaries) {
-  const auto dir = std::filesystem::temp_directory_path() / ("lexra_pivots_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  const auto dir = std::filesystem::temp_directory_path() /
+                   ("lexra_pivots_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
-  const auto write = [&dir](const std::string& name, const std::vector<std::pair<std::string, std::string>>& entries) {
+  const auto write = [&dir](const std::string& name,
+                            const std::vector<std::pair<std::string, std::string>>& entries) {
     const auto f = testing::MakeDictd(entries);
     std::ofstream(dir / ("freedict-" + name + ".index"), std::ios::binary) << f.index;
     std::ofstream(dir / ("freedict-" + name + ".dict.dz"), std::ios::binary) << testing::Gzip(f.data);

@@ -13,12 +13,12 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <iostream>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -31,12 +31,12 @@
 #include "data/charset.h"
 #include "data/file_io.h"
 #include "data/packed_file.h"
+#include "lookup/base_forms.h"
 #include "tools/pack/dictd.h"
 #include "tools/pack/freedict_convert.h"
 #include "tools/pack/packed_writer.h"
 #include "tools/pack/synthetic.h"
 #include "tools/pack/triangulate.h"
-#include "lookup/base_forms.h"
 #include "tools/pack/wordnet_exceptions.h"
 
 namespace {
@@ -186,7 +186,8 @@ std::function<bool(const std::string&)> ServedByEnglishBaseForms(const lexra::pa
   std::vector<std::string> texts;
   for (const char* name : lexra::pack::kWordNetExceptionFiles) {
     std::string text;
-    if (lexra::ReadWholeFile(wordnetDir / name, text) == lexra::ReadOutcome::Read) texts.push_back(std::move(text));
+    if (lexra::ReadWholeFile(wordnetDir / name, text) == lexra::ReadOutcome::Read)
+      texts.push_back(std::move(text));
   }
   const std::vector<std::string_view> lists(texts.begin(), texts.end());
   std::size_t forms = 0;
@@ -241,9 +242,8 @@ int PackDictd(const Arguments& args, const std::filesystem::path& index, const s
       const std::size_t en = lexra::pack::AddInferredEntries(
           converted.english, pivots, lexra::pack::InferDirection::EnglishToIndonesian, kInferenceRule,
           ServedByEnglishBaseForms(converted.english, args.Get("wordnet-dir").value_or(kDefaultWordNetDir)));
-      const std::size_t id = lexra::pack::AddInferredEntries(converted.indonesian, pivots,
-                                                             lexra::pack::InferDirection::IndonesianToEnglish,
-                                                             kInferenceRule);
+      const std::size_t id = lexra::pack::AddInferredEntries(
+          converted.indonesian, pivots, lexra::pack::InferDirection::IndonesianToEnglish, kInferenceRule);
       std::cout << "inferred through " << pivots.size() << " pivot languages: " << en << " English and " << id
                 << " Indonesian entries\n";
     }
@@ -264,8 +264,9 @@ int PackDictd(const Arguments& args, const std::filesystem::path& index, const s
 }
 
 int CmdFreedict(const std::vector<std::string>& rest) {
-  const auto args = ParseArguments(rest, {"out", "index", "dict", "date", "level", "pivot-dir", "wordnet-dir"},
-                                   {"keep-case", "no-inferred"}, false);
+  const auto args =
+      ParseArguments(rest, {"out", "index", "dict", "date", "level", "pivot-dir", "wordnet-dir"},
+                     {"keep-case", "no-inferred"}, false);
   return PackDictd(args, args.Get("index").value_or(kDefaultIndex), args.Get("dict").value_or(kDefaultDict),
                    !args.Flag("no-inferred"));
 }
@@ -277,17 +278,18 @@ int CmdPivotEval(const std::vector<std::string>& rest) {
   const auto args = ParseArguments(rest, {"index", "dict", "pivot-dir", "sample", "word"}, {}, false);
   const auto sample = ParseNumber<std::size_t>(args.Get("sample").value_or("40"), "--sample", 0, 100000);
   std::string error;
-  const auto loaded = LoadDictd(args.Get("index").value_or(kDefaultIndex), args.Get("dict").value_or(kDefaultDict),
-                                error);
+  const auto loaded =
+      LoadDictd(args.Get("index").value_or(kDefaultIndex), args.Get("dict").value_or(kDefaultDict), error);
   if (!loaded) {
     std::cerr << "lexra-pack: " << error << "\n";
     return kExitIo;
   }
   std::vector<FreedictArticle> articles;
-  for (const auto& e : loaded->entries) articles.push_back(ArticleToCp1252(ParseFreedictArticle(e.text, e.headword)));
+  for (const auto& e : loaded->entries)
+    articles.push_back(ArticleToCp1252(ParseFreedictArticle(e.text, e.headword)));
   std::vector<std::string> messages;
-  const auto pivots = LoadPivotLanguages(args.Get("pivot-dir").value_or(kDefaultPivotDir), DefaultPivotSources(),
-                                         messages);
+  const auto pivots =
+      LoadPivotLanguages(args.Get("pivot-dir").value_or(kDefaultPivotDir), DefaultPivotSources(), messages);
   for (const auto& m : messages) std::cerr << "lexra-pack: " << m << "\n";
 
   // --word: every candidate of one word (UTF-8, looked up as a TermKey), both ways.
@@ -297,7 +299,8 @@ int CmdPivotEval(const std::vector<std::string>& rest) {
       std::cout << (direction == InferDirection::EnglishToIndonesian ? "as English:\n" : "as Indonesian:\n");
       for (const Candidate& c : FindCandidates(pivots, key, direction)) {
         std::cout << "  " << lexra::Cp1252ToUtf8(c.word) << "  " << c.languages << " languages:";
-        for (const PivotPath& p : c.paths) std::cout << " " << pivots[p.language].code << " " << lexra::Cp1252ToUtf8(p.word) << ";";
+        for (const PivotPath& p : c.paths)
+          std::cout << " " << pivots[p.language].code << " " << lexra::Cp1252ToUtf8(p.word) << ";";
         std::cout << "\n";
       }
     }
@@ -305,9 +308,9 @@ int CmdPivotEval(const std::vector<std::string>& rest) {
   }
 
   const std::vector<InferenceRule> rules = {
-      {1, 3, 99, 99}, {2, 3, 99, 99},     {2, 3, 3, 3},       {2, 3, 3, 2},       {2, 3, 3, 1},
-      {2, 3, 2, 1},   {2, 3, 1, 1},       {2, 3, 3, 1, true}, {2, 3, 2, 1, true}, {2, 3, 1, 1, true},
-      {2, 3, 1, 0},   {3, 3, 99, 0},      {3, 3, 3, 0},       {3, 3, 1, 0},
+      {1, 3, 99, 99}, {2, 3, 99, 99}, {2, 3, 3, 3},       {2, 3, 3, 2},       {2, 3, 3, 1},
+      {2, 3, 2, 1},   {2, 3, 1, 1},   {2, 3, 3, 1, true}, {2, 3, 2, 1, true}, {2, 3, 1, 1, true},
+      {2, 3, 1, 0},   {3, 3, 99, 0},  {3, 3, 3, 0},       {3, 3, 1, 0},
   };
   const auto percent = [](double share) {
     char buf[16];
@@ -316,15 +319,17 @@ int CmdPivotEval(const std::vector<std::string>& rest) {
   };
   for (const bool inverse : {false, true}) {
     const auto reference = ReferenceTranslations(articles, inverse);
-    const auto direction = inverse ? InferDirection::IndonesianToEnglish : InferDirection::EnglishToIndonesian;
-    std::cout << (inverse ? "Indonesian-English" : "English-Indonesian") << ", against eng-ind held out ("
-              << reference.size() << " words)\n"
-              << "  min-langs strong keep-strong keep-weak weak-only-alone |  words  top-1  pairs  pair-agree\n";
+    const auto direction =
+        inverse ? InferDirection::IndonesianToEnglish : InferDirection::EnglishToIndonesian;
+    std::cout
+        << (inverse ? "Indonesian-English" : "English-Indonesian") << ", against eng-ind held out ("
+        << reference.size() << " words)\n"
+        << "  min-langs strong keep-strong keep-weak weak-only-alone |  words  top-1  pairs  pair-agree\n";
     for (const InferenceRule& rule : rules) {
       const Agreement a = MeasureAgreement(pivots, reference, direction, rule);
       std::printf("  %9zu %6zu %11zu %9zu %15s | %6zu %s %6zu %s\n", rule.minLanguages, rule.strongLanguages,
-                  rule.keepStrong, rule.keepWeak, rule.weakOnlyAlone ? "yes" : "no", a.words, percent(a.TopShare()).c_str(), a.pairs,
-                  percent(a.PairShare()).c_str());
+                  rule.keepStrong, rule.keepWeak, rule.weakOnlyAlone ? "yes" : "no", a.words,
+                  percent(a.TopShare()).c_str(), a.pairs, percent(a.PairShare()).c_str());
     }
     std::fflush(stdout);
   }
@@ -344,12 +349,14 @@ int CmdPivotEval(const std::vector<std::string>& rest) {
     for (std::size_t i = 0; i < lines.headwords.size(); ++i) {
       if (!own.contains(lines.headwords[i])) inferredRows.push_back(i);
     }
-    std::cout << "\n" << (indonesian ? "Indonesian" : "English") << " words eng-ind lacks, inferred: "
-              << inferredRows.size() << "; sample:\n";
+    std::cout << "\n"
+              << (indonesian ? "Indonesian" : "English")
+              << " words eng-ind lacks, inferred: " << inferredRows.size() << "; sample:\n";
     const std::size_t step = sample ? std::max<std::size_t>(1, inferredRows.size() / sample) : 0;
     for (std::size_t k = 0; sample && k < inferredRows.size() && k / step < sample; k += step) {
       const std::size_t i = inferredRows[k];
-      std::cout << lexra::Cp1252ToUtf8(lines.headwords[i]) << "\t" << lexra::Cp1252ToUtf8(lines.meanings[i]) << "\n";
+      std::cout << lexra::Cp1252ToUtf8(lines.headwords[i]) << "\t" << lexra::Cp1252ToUtf8(lines.meanings[i])
+                << "\n";
     }
   }
   return 0;

@@ -66,7 +66,8 @@ FreedictArticle ParsePivotArticle(std::string_view text, std::string_view fallba
   while (i < lines.size() && TrimSpaces(lines[i]).empty()) ++i;
   // The head line alone goes through the general parser: headword, the
   // pronunciations dropped, the part of speech.
-  FreedictArticle article = ParseFreedictArticle(i < lines.size() ? lines[i] : std::string_view(), fallbackHeadword);
+  FreedictArticle article =
+      ParseFreedictArticle(i < lines.size() ? lines[i] : std::string_view(), fallbackHeadword);
   article.senses.clear();
   ++i;
   while (i < lines.size() && TrimSpaces(lines[i]).empty()) ++i;
@@ -224,7 +225,8 @@ std::vector<Candidate> ApplyRule(const std::vector<Candidate>& ranked, const Inf
   return kept;
 }
 
-std::string FormatInferredMeaning(const std::vector<PivotLanguage>& pivots, const std::vector<Candidate>& kept) {
+std::string FormatInferredMeaning(const std::vector<PivotLanguage>& pivots,
+                                  const std::vector<Candidate>& kept) {
   if (kept.empty()) return {};
   std::string out(kInferredPrefix);
   for (std::size_t i = 0; i < kept.size(); ++i) {
@@ -288,8 +290,9 @@ std::size_t AddInferredEntries(DictionaryLines& lines, const std::vector<PivotLa
   std::size_t a = 0;
   std::size_t b = 0;
   while (a < lines.headwords.size() || b < added.headwords.size()) {
-    const bool takeOld = b >= added.headwords.size() ||
-                         (a < lines.headwords.size() && !HeadwordLess(added.headwords[b], lines.headwords[a]));
+    const bool takeOld =
+        b >= added.headwords.size() ||
+        (a < lines.headwords.size() && !HeadwordLess(added.headwords[b], lines.headwords[a]));
     DictionaryLines& from = takeOld ? lines : added;
     std::size_t& k = takeOld ? a : b;
     merged.headwords.push_back(std::move(from.headwords[k]));
@@ -364,7 +367,8 @@ std::vector<PivotLanguage> LoadPivotLanguages(const std::filesystem::path& dictd
     std::future<std::optional<std::vector<FreedictArticle>>> articles;
     std::string error;
   };
-  const auto load = [&dictdDir](std::string name, std::string* error) -> std::optional<std::vector<FreedictArticle>> {
+  const auto load = [&dictdDir](std::string name,
+                                std::string* error) -> std::optional<std::vector<FreedictArticle>> {
     const auto base = dictdDir / ("freedict-" + name);
     auto dict = LoadDictd(base.string() + ".index", base.string() + ".dict.dz", *error);
     if (!dict) return std::nullopt;

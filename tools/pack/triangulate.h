@@ -134,7 +134,8 @@ std::vector<Candidate> ApplyRule(const std::vector<Candidate>& ranked, const Inf
 //   "~ takut, khawatir [inferred via fi pelko, pl strach; 2 languages agree]"
 // The pivot words listed are those that reach a kept candidate (at most
 // eight), in pivot order; the count is that of the first candidate.
-std::string FormatInferredMeaning(const std::vector<PivotLanguage>& pivots, const std::vector<Candidate>& kept);
+std::string FormatInferredMeaning(const std::vector<PivotLanguage>& pivots,
+                                  const std::vector<Candidate>& kept);
 
 // Adds an inferred entry for each word the pivots know (the English words
 // of the English-X tables, or the Indonesian words of the X-Indonesian
