@@ -30,6 +30,7 @@
 #include "editor/add_word_window.h"
 #include "lookup/base_form_loader.h"
 #include "lookup/lookup_direction.h"
+#include "lookup/suggestions.h"
 #include "lookup/word_lookup.h"
 #include "skin/qt/button_style.h"
 #include "skin/qt/control_colors.h"
@@ -281,8 +282,11 @@ MainWindow::MainWindow(Desktop& desktop, Options options)
 
   // Loading runs while the rest of the window is built. Its end is passed
   // to this thread as a queued call; a call still queued when the window
-  // goes is dropped with it.
+  // goes is dropped with it. The suggestion indexes are built on the
+  // loader's thread as its last step, from the sets as loaded.
+  suggestionIndexes_ = std::make_unique<SuggestionIndexes>();
   loader_ = std::make_unique<LoaderThread>(sets_, workDir_, [this] {
+    BuildSuggestionIndexes(sets_, *suggestionIndexes_);
     QMetaObject::invokeMethod(
         this, [this] { OnLoaderFinished(); }, Qt::QueuedConnection);
   });
@@ -513,6 +517,26 @@ void MainWindow::CreateControls() {
       workDir_);
   // Typed lookups and the clipboard watcher both go through this lookup.
   lookup_->SetBaseForms(&baseForms_->Sources());
+  lookup_->SetSuggestionIndexes(suggestionIndexes_.get());
+  // After a miss WordList holds suggestions: a click on one, or Enter on
+  // it, looks it up as if typed.
+  for (auto signal : {&QListWidget::itemClicked, &QListWidget::itemActivated}) {
+    connect(wordList_, signal, this, [this](QListWidgetItem* item) {
+      const int row = wordList_->row(item);
+      const std::vector<std::string>& suggestions = lookup_->Suggestions();
+      if (row < 0 || static_cast<std::size_t>(row) >= suggestions.size()) return;
+      // The lookup replaces the rows, the clicked one too: it runs once the
+      // click is handled, if the row still holds that suggestion.
+      QMetaObject::invokeMethod(
+          this,
+          [this, row, word = suggestions[static_cast<std::size_t>(row)]] {
+            const std::vector<std::string>& now = lookup_->Suggestions();
+            if (static_cast<std::size_t>(row) < now.size() && now[static_cast<std::size_t>(row)] == word)
+              ChooseSuggestion(row);
+          },
+          Qt::QueuedConnection);
+    });
+  }
   connect(wordList_, &QListWidget::itemSelectionChanged, this, [this] {
     const QList<QListWidgetItem*> selected = wordList_->selectedItems();
     if (!selected.isEmpty())
@@ -737,6 +761,14 @@ void MainWindow::ApplyLayout() {
 
 bool MainWindow::FindFromEdit() { return lookup_->FindFromEdit(); }
 
+void MainWindow::ChooseSuggestion(int row) {
+  const std::vector<std::string>& suggestions = lookup_->Suggestions();
+  if (row < 0 || static_cast<std::size_t>(row) >= suggestions.size()) return;
+  const std::string word = suggestions[static_cast<std::size_t>(row)];
+  wordEdit_->setText(ToQString(word));
+  FindFromEdit();
+}
+
 void MainWindow::OpenAddWordWindow() {
   // At most one: a second click brings the open window forward as it is.
   if (addWordWindow_.isNull()) addWordWindow_ = new AddWordWindow(*this, desktop_, workDir_, this);
@@ -851,6 +883,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   loader_.reset();
   lookup_->SetBaseForms(nullptr);
   baseForms_.reset();
+  lookup_->SetSuggestionIndexes(nullptr);
   event->accept();
 }
 

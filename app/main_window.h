@@ -43,6 +43,7 @@ class QtListView;
 class QtRichTextView;
 class QtStatusLine;
 class ShadowLabel;
+class SuggestionIndexes;
 class SkinTitlePanel;
 class TitleImage;
 class WordLookup;
@@ -121,6 +122,9 @@ class MainWindow : public QWidget, public SkinSource, public OptionsHost, public
   // Whether the base-form data (irregular English forms, Indonesian stems)
   // has been loaded, or found missing; lookups before that skip those steps.
   bool BaseFormsLoaded() const noexcept;
+  // Looks up suggestion `row` of WordList as if it had been typed; rows
+  // that are no suggestion are ignored.
+  void ChooseSuggestion(int row);
 
  public slots:
   // The secondary windows. OpenAddWordWindow shows the one add-word window
@@ -167,6 +171,9 @@ class MainWindow : public QWidget, public SkinSource, public OptionsHost, public
   // The loader fills the sets; it is declared after them, so it is joined
   // before they go.
   DictionarySets sets_;
+  // The loader builds the suggestion indexes once the sets are loaded; they
+  // refer to the sets and are declared between them and the loader.
+  std::unique_ptr<SuggestionIndexes> suggestionIndexes_;
   std::unique_ptr<LoaderThread> loader_;
   // Loads the base-form data beside the dictionaries and owns it; declared
   // before the lookup that reads it, so it outlives the lookup.

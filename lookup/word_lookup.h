@@ -19,6 +19,11 @@
 namespace lexra {
 
 class BaseFormSources;
+class SuggestionIndexes;
+struct Suggestion;
+
+// The status line of a miss that shows suggestions in WordList.
+inline constexpr std::string_view kNotFoundWithSuggestions = " not found - did you mean:";
 
 // Calls `onHit(offset, exact)` once for each of the first `count` lines of
 // `lines` that contains `word` (byte for byte), in stored order: `offset` is
@@ -69,12 +74,42 @@ class WordLookup {
   // fallback already searched, and only once. Forms with no exact match
   // are ruled out without touching the result areas, so when nothing is
   // found everything stays as the fallback left it, " not found" included.
+  //
+  // Last, when all of that found nothing, the "Suggestions" option is on
+  // and suggestion indexes are set: the headwords near the word
+  // (FindSuggestions) become the rows of WordList, with the status line
+  // kNotFoundWithSuggestions; the other panes stay as they were. No
+  // suggestion leaves everything as it was (" not found").
   bool RunInflectionFallback();
 
   // The base-form sources (lookup/base_forms.h) the steps after the
   // fallback consult; nullptr, the default, leaves the steps out. The
   // sources must outlive the lookup; they may still be loading.
   void SetBaseForms(const BaseFormSources* sources) noexcept { baseForms_ = sources; }
+
+  // The indexes suggestions come from (lookup/suggestions.h); nullptr, the
+  // default, leaves the suggestions out. They must outlive the lookup; they
+  // may still be building.
+  void SetSuggestionIndexes(const SuggestionIndexes* indexes) noexcept { suggestionIndexes_ = indexes; }
+
+  // Runs once at each miss, before the steps that follow the inflection
+  // fallback, when the "BaseForms" or "Suggestions" option is on: a caller
+  // that loads the data of those steps only when a miss needs it (the
+  // command-line tool) loads it here. Empty by default.
+  void SetBeforeMissSteps(std::function<void()> load) { beforeMissSteps_ = std::move(load); }
+
+  // The headwords near `word` (a prepared word) in the language(s) the
+  // direction searches: user words and indexed headwords within
+  // SuggestionDistanceFor(its length) edits, only those a typed word can
+  // equal under the current AutoRemAlpha, each once, best first, at most
+  // kMaxSuggestions. Empty without indexes or for a blank word; it does
+  // not read the "Suggestions" option.
+  std::vector<Suggestion> FindSuggestions(std::string_view word) const;
+
+  // The suggestions WordList shows after the last lookup (empty unless it
+  // ended in a miss with suggestions), in row order; none has a meaning
+  // row, so selecting one shows nothing: the window looks it up instead.
+  const std::vector<std::string>& Suggestions() const noexcept { return suggestions_; }
 
   // Selection handlers: show the meaning of WordList / RelatedList row `row`
   // in TranslationView / RelatedView. Rows out of range are ignored.
@@ -108,6 +143,8 @@ class WordLookup {
   bool HasExactMatch(std::string_view word, const DictionarySet& set, UserWordKind userKind) const;
   // The steps after the fallback; `tried` holds the forms it searched.
   bool SearchBaseForms(const std::vector<std::string>& tried);
+  // The last step of a miss: shows the suggestions for LookupWord.
+  void ShowSuggestions();
   // One pass (English or Indonesian): the user file, then the packed set.
   void SearchPass(std::string_view word, const DictionarySet& set, UserWordKind userKind,
                   lexra::FoundLanguage language, bool& found, std::size_t& related);
@@ -121,6 +158,9 @@ class WordLookup {
   LookupOutputs out_;
   std::filesystem::path userDir_;
   const BaseFormSources* baseForms_ = nullptr;
+  const SuggestionIndexes* suggestionIndexes_ = nullptr;
+  std::function<void()> beforeMissSteps_;
+  std::vector<std::string> suggestions_;
 
   std::vector<std::string> shownWords_;
   std::vector<std::string> shownMeanings_;
