@@ -4,7 +4,6 @@
 #include <climits>
 #include <cstdint>
 #include <new>
-#include <unordered_map>
 
 #include "data/charset.h"
 
@@ -18,30 +17,6 @@ bool HasCapitalOrBlankEnd(std::string_view w) noexcept {
     if (c >= 'A' && c <= 'Z') return true;
   }
   return false;
-}
-
-// Walks the whole words of the first `count` lines of `lines` (runs of
-// letters, A-Z folded), calling `word(text, line)` for each.
-template <class Word>
-void ForEachWord(const TextLines& lines, std::size_t count, Word&& word) {
-  count = std::min(count, lines.size());
-  if (count == 0) return;
-  const char* const base = lines.data();
-  const std::size_t end = lines.starts()[count];
-  std::array<char, SuggestionIndex::kMaxIndexedLength + 1> folded{};
-  std::size_t length = 0;  // of the current word; beyond the buffer it is only counted
-  std::uint32_t line = 0;
-  for (std::size_t i = 0; i <= end; ++i) {
-    const auto c = i < end ? static_cast<unsigned char>(base[i]) : 0u;
-    if (c != 0 && IsLetter(static_cast<unsigned char>(c))) {
-      if (length < folded.size()) folded[length] = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-      ++length;
-      continue;
-    }
-    if (length > 0 && length <= SuggestionIndex::kMaxIndexedLength) word(std::string_view(folded.data(), length), line);
-    length = 0;
-    if (c == 0) ++line;
-  }
 }
 
 }  // namespace
@@ -97,60 +72,45 @@ std::uint64_t ByteMask(std::string_view text) noexcept {
   return mask;
 }
 
-SuggestionIndex::SuggestionIndex(const TextLines& headwords, std::size_t count, const TextLines* otherMeanings,
-                                 std::size_t otherCount)
+SuggestionIndex::SuggestionIndex(const TextLines& headwords, const TextLines& meanings, std::size_t count)
     : headwords_(&headwords) {
-  count = std::min(count, headwords.size());
+  count = std::min({count, headwords.size(), meanings.size()});
   byLength_.resize(kMaxIndexedLength + 1);
-  // Where each indexed headword sits, for the weights.
-  struct Place {
-    std::uint32_t length;
-    std::uint32_t at;
-    std::uint32_t lastLine;  // the meaning line that last counted for it
-  };
-  std::unordered_map<std::string_view, Place> places;
-  const bool weigh = otherMeanings != nullptr && otherCount > 0;
-  if (weigh) places.reserve(count);
-  std::string_view last;
-  bool haveLast = false;
+  // Sized first, so that no bucket grows by copying.
+  std::array<std::size_t, kMaxIndexedLength + 1> lengths{};
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t n = headwords[i].size();
+    if (n <= kMaxIndexedLength) ++lengths[n];
+  }
+  for (std::size_t n = 0; n <= kMaxIndexedLength; ++n) byLength_[n].reserve(lengths[n]);
+
+  Entry* previous = nullptr;  // the entry of the headword indexed last
   for (std::size_t i = 0; i < count; ++i) {
     const std::string_view w = headwords[i];
     if (w.size() > kMaxIndexedLength || HasCapitalOrBlankEnd(w)) continue;
-    if (haveLast && w == last) continue;
-    last = w;
-    haveLast = true;
-    std::vector<Entry>& bucket = byLength_[w.size()];
-    if (weigh) {
-      const auto [it, added] = places.try_emplace(w, Place{static_cast<std::uint32_t>(w.size()),
-                                                           static_cast<std::uint32_t>(bucket.size()), UINT32_MAX});
-      if (!added) continue;  // equal headwords apart from each other: once is enough
+    const auto weight = static_cast<std::uint32_t>(std::min<std::size_t>(meanings[i].size(), UINT32_MAX / 2));
+    // Homographs stand next to each other: one entry, weighed by all of their meanings.
+    if (previous != nullptr && (*headwords_)[previous->line] == w) {
+      previous->weight += weight;
+      continue;
     }
-    bucket.push_back(Entry{ByteMask(w), static_cast<std::uint32_t>(i), 0});
+    std::vector<Entry>& bucket = byLength_[w.size()];
+    bucket.push_back(Entry{ByteMask(w), static_cast<std::uint32_t>(i), weight});
+    previous = &bucket.back();
     ++size_;
   }
-  if (!weigh) return;
-  // Each meaning line counts once for each headword it holds.
-  ForEachWord(*otherMeanings, otherCount, [&](std::string_view token, std::uint32_t line) {
-    const auto it = places.find(token);
-    if (it == places.end() || it->second.lastLine == line) return;
-    it->second.lastLine = line;
-    ++byLength_[it->second.length][it->second.at].weight;
-  });
 }
 
 void BuildSuggestionIndexes(const DictionarySets& sets, SuggestionIndexes& indexes, bool english,
                             bool indonesian) {
-  auto build = [](const DictionarySet& set, const DictionarySet& other) -> std::unique_ptr<SuggestionIndex> {
+  auto build = [](const DictionarySet& set) -> std::unique_ptr<SuggestionIndex> {
     const std::int32_t count = set.Count();
     if (count <= 0) return nullptr;
-    const std::int32_t otherCount = other.Count();
-    return std::make_unique<SuggestionIndex>(set.headwords, static_cast<std::size_t>(count),
-                                             otherCount > 0 ? &other.meanings : nullptr,
-                                             otherCount > 0 ? static_cast<std::size_t>(otherCount) : 0);
+    return std::make_unique<SuggestionIndex>(set.headwords, set.meanings, static_cast<std::size_t>(count));
   };
   try {
-    if (english) indexes.PublishEnglish(build(sets.EnglishSet, sets.IndonesianSet));
-    if (indonesian) indexes.PublishIndonesian(build(sets.IndonesianSet, sets.EnglishSet));
+    if (english) indexes.PublishEnglish(build(sets.EnglishSet));
+    if (indonesian) indexes.PublishIndonesian(build(sets.IndonesianSet));
   } catch (const std::bad_alloc&) {
     // Without memory for an index the lookups simply go without its suggestions.
   }

@@ -8,10 +8,9 @@
 //
 // Suggestions are ranked by distance, then by how common the headword is,
 // then by byte order. How common a headword is comes from the dictionary
-// itself: the number of entries of the other dictionary whose meaning holds
-// it as a whole word (an English headword counts in the English meanings
-// of the Indonesian dictionary, and the other way round). A word many
-// entries translate to is one a learner meets often.
+// itself: the size of its entry (all of its homographs' meanings, in
+// bytes). Common words have many senses, and a dictionary spends the most
+// words on them ("water" and "war" have long entries, "watt" a short one).
 #pragma once
 
 #include <algorithm>
@@ -63,10 +62,9 @@ class SuggestionIndex {
   // Indexes the first `count` headwords of `headwords` that a typed word
   // can equal (no A-Z, no blank at either end, at most kMaxIndexedLength
   // bytes); a run of equal headwords is indexed once. A headword's weight
-  // is the number of the first `otherCount` lines of `otherMeanings` that
-  // hold it as a whole word, A-Z folded (0 without `otherMeanings`).
-  SuggestionIndex(const TextLines& headwords, std::size_t count, const TextLines* otherMeanings = nullptr,
-                  std::size_t otherCount = 0);
+  // is the size of its meanings (the lines of `meanings` beside it, summed
+  // over such a run).
+  SuggestionIndex(const TextLines& headwords, const TextLines& meanings, std::size_t count);
 
   static constexpr std::size_t kMaxIndexedLength = 64;
 
@@ -155,9 +153,8 @@ class SuggestionIndexes {
 };
 
 // Builds the index of each dictionary `english` / `indonesian` asks for
-// from the sets as loaded (a set that is not loaded gets none) and
-// publishes it; each weighs its headwords by the other set's meanings when
-// that set is loaded.
+// from its set as loaded (a set that is not loaded gets none) and
+// publishes it.
 void BuildSuggestionIndexes(const DictionarySets& sets, SuggestionIndexes& indexes, bool english = true,
                             bool indonesian = true);
 

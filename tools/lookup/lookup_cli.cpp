@@ -343,10 +343,8 @@ std::vector<LoadResult> LoadFiles(DictionarySets& sets, const std::vector<const 
 // them, so a word found directly never pays for them.
 class MissStepData {
  public:
-  // `loaded` names the packed files already loaded into `sets`.
-  MissStepData(DictionarySets& sets, const MemoryLookupInputs& inputs, std::filesystem::path dir,
-               std::vector<const char*> loaded)
-      : sets_(sets), inputs_(inputs), dir_(std::move(dir)), loadedFiles_(std::move(loaded)) {}
+  MissStepData(const DictionarySets& sets, const MemoryLookupInputs& inputs, std::filesystem::path dir)
+      : sets_(sets), inputs_(inputs), dir_(std::move(dir)) {}
 
   // Loads what the options ask for; later calls do nothing. A missing file
   // simply leaves its step out.
@@ -354,32 +352,19 @@ class MissStepData {
     if (loaded_) return;
     loaded_ = true;
     if (inputs_.settings.BaseForms) LoadBaseForms(baseForms_, dir_);
-    if (!inputs_.settings.Suggestions) return;
-    const bool english = inputs_.direction != LookupDirection::IdEn;
-    const bool indonesian = inputs_.direction != LookupDirection::EnId;
-    // The headwords of each language are weighed by the meanings of the
-    // other: its file is loaded now when the lookup did not need it.
-    if (english) LoadIfNotYet(kPackedFileNames[1]);
-    if (indonesian) LoadIfNotYet(kPackedFileNames[0]);
-    BuildSuggestionIndexes(sets_, suggestions_, english, indonesian);
+    if (inputs_.settings.Suggestions) {
+      BuildSuggestionIndexes(sets_, suggestions_, inputs_.direction != LookupDirection::IdEn,
+                             inputs_.direction != LookupDirection::EnId);
+    }
   }
 
   const BaseFormSources& BaseForms() const noexcept { return baseForms_; }
   const SuggestionIndexes& Suggestions() const noexcept { return suggestions_; }
 
  private:
-  void LoadIfNotYet(const char* name) {
-    for (const char* n : loadedFiles_) {
-      if (std::string_view(n) == name) return;
-    }
-    loadedFiles_.push_back(name);
-    LoadPackedDataFile(sets_, name, dir_);
-  }
-
-  DictionarySets& sets_;
+  const DictionarySets& sets_;
   const MemoryLookupInputs& inputs_;
   std::filesystem::path dir_;
-  std::vector<const char*> loadedFiles_;
   bool loaded_ = false;
   BaseFormSources baseForms_;
   SuggestionIndexes suggestions_;
@@ -492,7 +477,7 @@ int RunLookupCli(const std::vector<std::string>& args, std::istream& in, bool in
   }
 
   // The base-form data and the suggestion indexes wait for the first miss.
-  MissStepData miss(sets, inputs, dir, names);
+  MissStepData miss(sets, inputs, dir);
   if (batch) return AnswerLines(sets, inputs, dir, miss, opt, in, out, err);
 
   std::string word;

@@ -14,8 +14,8 @@ namespace lexra {
 // packed files, the user word files and "Lexra.ini" in `dir`. Only the
 // packed files the lookup can reach are loaded, completely, before the
 // first lookup (--load-all loads all three). What only a word that is not
-// found needs (the base-form data, the suggestion indexes and the set that
-// weighs the suggestions) is loaded by the first such word.
+// found needs (the base-form data, the suggestion indexes) is loaded by the
+// first such word.
 //
 // `args` are the command-line arguments after the program name, UTF-8.
 // With WORDs, one lookup of the WORDs joined by spaces. With --stdin, or
