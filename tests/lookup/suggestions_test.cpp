@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -230,6 +231,25 @@ TEST_F(SuggestionsTest, TheDataOfTheMissStepsIsAskedForOnlyByAMiss) {
     Find(c.typed);
     EXPECT_EQ(loads, c.loads);
   }
+}
+
+TEST_F(SuggestionsTest, IndexesPublishedWhileLookupsRunAreUsedOnceComplete) {
+  // The window builds the indexes on the loader's thread while the user may
+  // already be looking words up: a lookup sees an index whole or not at all.
+  SuggestionIndexes late;
+  lookup_->SetSuggestionIndexes(&late);
+  EXPECT_FALSE(Find("rumha"));
+  EXPECT_TRUE(lookup_->Suggestions().empty());
+  std::thread builder([this, &late] { BuildSuggestionIndexes(sets_, late); });
+  bool seen = false;
+  for (int i = 0; i < 100000 && !seen; ++i) {
+    seen = !lookup_->FindSuggestions("rumha").empty();
+    if (!seen) std::this_thread::yield();
+  }
+  builder.join();
+  EXPECT_EQ(lookup_->FindSuggestions("rumha").size(), 1u);
+  EXPECT_FALSE(Find("rumha"));
+  EXPECT_EQ(lookup_->Suggestions(), Rows{"rumah"});
 }
 
 TEST(SuggestionIndexTest, IndexesEachTypableHeadwordOnceWithTheSizeOfItsEntry) {
