@@ -94,11 +94,16 @@ void WordLookup::ShowSuggestions() {
   const std::vector<Suggestion> found = FindSuggestions(lookupWord_);
   if (found.empty()) return;
   // The last search had no exact match, so WordList holds no rows of its own.
+  std::string status(kNotFoundWithSuggestions);
   for (const Suggestion& s : found) {
     out_.WordList.Add(s.word);
     suggestions_.push_back(s.word);
   }
-  out_.StatusLabel.SetText(kNotFoundWithSuggestions);
+  // The compact layout hides WordList: the status line names them instead.
+  if (inputs_.CurrentSettings().CompactMode) {
+    for (std::size_t i = 0; i < suggestions_.size(); ++i) (status += i ? ", " : " ") += suggestions_[i];
+  }
+  out_.StatusLabel.SetText(status);
 }
 
 std::vector<Suggestion> WordLookup::FindSuggestions(std::string_view word) const {

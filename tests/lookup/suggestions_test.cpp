@@ -147,6 +147,15 @@ TEST_F(SuggestionsTest, AMissShowsTheNearHeadwordsRankedInWordList) {
   }
 }
 
+TEST_F(SuggestionsTest, TheCompactLayoutNamesTheSuggestionsOnTheStatusLine) {
+  inputs_.settings.CompactMode = true;
+  EXPECT_FALSE(Find("watr", LookupDirection::EnId));
+  EXPECT_EQ(status_.Text(), " not found - did you mean: water, war, wart, watt");
+  EXPECT_EQ(wordList_.Rows(), (Rows{"water", "war", "wart", "watt"}));  // shown again in the full layout
+  EXPECT_FALSE(Find("qqqqq"));
+  EXPECT_EQ(status_.Text(), " not found");
+}
+
 TEST_F(SuggestionsTest, OnlyHeadwordsThatTypingFindsAreSuggested) {
   // Never "Water": typing it gives "water".
   EXPECT_FALSE(Find("watr", LookupDirection::EnId));
