@@ -25,7 +25,8 @@ namespace {
 using namespace lexra;
 namespace fs = std::filesystem;
 
-void Publish(DictionarySet& set, const std::vector<std::string>& headwords, const std::vector<std::string>& meanings) {
+void Publish(DictionarySet& set, const std::vector<std::string>& headwords,
+             const std::vector<std::string>& meanings) {
   set.Publish(TextLines::FromLines(headwords), TextLines::FromLines(meanings));
 }
 
@@ -73,7 +74,7 @@ const SuggestionIndexes& Indexes(const DictionarySets& sets) {
 
 // Misspelt words, none of them a headword: real English and Indonesian
 // typos for the real data, syllable soup near the made-up headwords.
-const std::vector<std::string> kRealMisses = {"beutiful", "watr", "rumha", "langauge", "recieve",
+const std::vector<std::string> kRealMisses = {"beutiful", "watr", "rumha",   "langauge",  "recieve",
                                               "knowlege", "makn", "sekolha", "goverment", "tomorow"};
 const std::vector<std::string> kSyntheticMisses = {"kamatorq", "telapuni", "rosamiq", "bakut", "vorentalis"};
 
@@ -91,7 +92,8 @@ void RunMisses(benchmark::State& state, const DictionarySets& sets, const std::v
   MemoryListView wordList;
   NullRichTextView translation, relatedView;
   MemoryStatusLine status;
-  WordLookup lookup(sets, inputs, LookupOutputs{wordList, translation, relatedList, relatedView, phraseList, status},
+  WordLookup lookup(sets, inputs,
+                    LookupOutputs{wordList, translation, relatedList, relatedView, phraseList, status},
                     fs::temp_directory_path() / "lexra-bench-no-user-files");
   lookup.SetSuggestionIndexes(&Indexes(sets));
   // One miss per iteration, the words in turn: the time is the time per miss.
@@ -112,7 +114,9 @@ void BM_RealMiss(benchmark::State& state) {
   RunMisses(state, *sets, kRealMisses, LookupDirection::Automatic);
 }
 
-void BM_SyntheticMiss(benchmark::State& state) { RunMisses(state, SyntheticSets(), kSyntheticMisses, LookupDirection::EnId); }
+void BM_SyntheticMiss(benchmark::State& state) {
+  RunMisses(state, SyntheticSets(), kSyntheticMisses, LookupDirection::EnId);
+}
 
 // The indexes the background load builds once the sets are in.
 void BM_BuildIndexesReal(benchmark::State& state) {
@@ -156,7 +160,8 @@ void BM_LoadReal(benchmark::State& state) {
   }
   for (auto _ : state) {
     auto loaded = std::make_unique<DictionarySets>();
-    for (const char* name : kPackedFileNames) benchmark::DoNotOptimize(LoadPackedDataFile(*loaded, name, dir));
+    for (const char* name : kPackedFileNames)
+      benchmark::DoNotOptimize(LoadPackedDataFile(*loaded, name, dir));
   }
 }
 

@@ -12,8 +12,8 @@
 // suggestions) and counts how often the intended word is the first
 // suggestion and how often it is among the first five.
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -37,9 +37,10 @@ using namespace lexra;
 
 // The keys next to each letter on a US keyboard.
 const char* Neighbours(char c) {
-  static const char* const table[26] = {
-      "qwsz", "vghn", "xdfv", "serfcx", "wsdr", "drtgvc", "ftyhbv", "gyujnb", "ujko", "huikmn", "jiolm", "kop",
-      "njk", "bhjm", "iklp", "ol", "wa", "edft", "awedxz", "rfgy", "yhji", "cfgb", "qase", "zsdc", "tghu", "asx"};
+  static const char* const table[26] = {"qwsz",   "vghn", "xdfv",   "serfcx", "wsdr",   "drtgvc", "ftyhbv",
+                                        "gyujnb", "ujko", "huikmn", "jiolm",  "kop",    "njk",    "bhjm",
+                                        "iklp",   "ol",   "wa",     "edft",   "awedxz", "rfgy",   "yhji",
+                                        "cfgb",   "qase", "zsdc",   "tghu",   "asx"};
   return c >= 'a' && c <= 'z' ? table[c - 'a'] : "e";
 }
 
@@ -128,7 +129,8 @@ int main(int argc, char** argv) {
   MemoryListView wordList, relatedList, phraseList;
   MemoryRichTextView translation, relatedView;
   MemoryStatusLine status;
-  WordLookup lookup(sets, inputs, LookupOutputs{wordList, translation, relatedList, relatedView, phraseList, status},
+  WordLookup lookup(sets, inputs,
+                    LookupOutputs{wordList, translation, relatedList, relatedView, phraseList, status},
                     std::filesystem::temp_directory_path() / "lexra-quality-no-user-files");
   lookup.SetBaseForms(&baseForms);
   lookup.SetSuggestionIndexes(&indexes);
@@ -165,9 +167,12 @@ int main(int argc, char** argv) {
       std::cout << "]\n";
     }
   }
-  auto share = [total](std::size_t n) { return total ? 100.0 * static_cast<double>(n) / static_cast<double>(total) : 0.0; };
-  std::printf("direction %s: %zu words, first %zu (%.1f%%), top five %zu (%.1f%%), "
-              "found as a base form %zu, no suggestion %zu\n",
-              mode.c_str(), total, first, share(first), topFive, share(topFive), foundOtherwise, none);
+  auto share = [total](std::size_t n) {
+    return total ? 100.0 * static_cast<double>(n) / static_cast<double>(total) : 0.0;
+  };
+  std::printf(
+      "direction %s: %zu words, first %zu (%.1f%%), top five %zu (%.1f%%), "
+      "found as a base form %zu, no suggestion %zu\n",
+      mode.c_str(), total, first, share(first), topFive, share(topFive), foundOtherwise, none);
   return 0;
 }

@@ -110,7 +110,8 @@ void SuggestionIndex::ForEachNear(std::string_view word, int maxDistance, Hit&& 
   const std::size_t high = std::min(word.size() + k, byLength_.size() - 1);
   for (std::size_t n = low; n <= high && n < byLength_.size(); ++n) {
     for (const Entry& e : byLength_[n]) {
-      if (std::popcount(mask & ~e.bytes) > maxDistance || std::popcount(e.bytes & ~mask) > maxDistance) continue;
+      if (std::popcount(mask & ~e.bytes) > maxDistance || std::popcount(e.bytes & ~mask) > maxDistance)
+        continue;
       const std::string_view w = (*headwords_)[e.line];
       const int d = EditDistance(word, w, maxDistance);
       if (d == 0 || d > maxDistance) continue;

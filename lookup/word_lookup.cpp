@@ -113,7 +113,9 @@ std::vector<Suggestion> WordLookup::FindSuggestions(std::string_view word) const
   if (maxDistance < 1) return all;
   const bool autoRemAlpha = inputs_.CurrentSettings().AutoRemAlpha;
   // Only a headword that typing it would find: one its own preparation keeps as it is.
-  auto typable = [autoRemAlpha](std::string_view w) { return !w.empty() && PrepareWord(w, autoRemAlpha) == w; };
+  auto typable = [autoRemAlpha](std::string_view w) {
+    return !w.empty() && PrepareWord(w, autoRemAlpha) == w;
+  };
   auto fromLanguage = [&](const SuggestionIndex* index, UserWordKind userKind) {
     const UserWordList user = LoadUserWordList(userKind, userDir_);
     for (std::size_t i = 0; i < user.Count(); ++i) {
@@ -133,7 +135,8 @@ std::vector<Suggestion> WordLookup::FindSuggestions(std::string_view word) const
   std::vector<Suggestion> best;
   for (Suggestion& s : all) {
     if (best.size() == kMaxSuggestions) break;
-    const bool seen = std::any_of(best.begin(), best.end(), [&](const Suggestion& b) { return b.word == s.word; });
+    const bool seen =
+        std::any_of(best.begin(), best.end(), [&](const Suggestion& b) { return b.word == s.word; });
     if (!seen) best.push_back(std::move(s));
   }
   return best;

@@ -47,11 +47,11 @@ TEST(EditDistanceTest, CountsInsertionsDeletionsSubstitutionsAndSwaps) {
       {"rumha", "rumah", 2, 1},         // swap of two neighbours
       {"beutiful", "beautiful", 2, 1},  //
       {"ab", "ba", 2, 1},
-      {"abcd", "badc", 3, 2},           // two swaps
-      {"ca", "abc", 3, 3},              // no byte is edited twice
+      {"abcd", "badc", 3, 2},  // two swaps
+      {"ca", "abc", 3, 3},     // no byte is edited twice
       {"kitten", "sitting", 3, 3},
-      {"kitten", "sitting", 2, 3},      // beyond the limit: limit + 1
-      {"a", "abcdef", 2, 3},            // lengths alone rule it out
+      {"kitten", "sitting", 2, 3},  // beyond the limit: limit + 1
+      {"a", "abcdef", 2, 3},        // lengths alone rule it out
       {"", "ab", 2, 2},
       {"\xE9t\xE9", "\xE9t\xE8", 1, 1},  // bytes, not letters
   };
@@ -87,8 +87,8 @@ class SuggestionsTest : public lexra::testing::ScratchDirTest {
     lexra::testing::WriteFile(dir_ / UserWordFileName(UserWordKind::Indonesian), "kucing=cat\r\n");
     BuildSuggestionIndexes(sets_, indexes_);
     lookup_ = std::make_unique<WordLookup>(
-        sets_, inputs_, LookupOutputs{wordList_, translation_, relatedList_, relatedView_, phraseList_, status_},
-        dir_);
+        sets_, inputs_,
+        LookupOutputs{wordList_, translation_, relatedList_, relatedView_, phraseList_, status_}, dir_);
     lookup_->SetSuggestionIndexes(&indexes_);
   }
   bool Find(const std::string& text, LookupDirection direction = LookupDirection::Automatic) {
@@ -177,7 +177,8 @@ TEST_F(SuggestionsTest, AtMostTenSuggestions) {
   PublishSet(sets.EnglishSet, many);
   SuggestionIndexes indexes;
   BuildSuggestionIndexes(sets, indexes);
-  WordLookup lookup(sets, inputs_, LookupOutputs{wordList_, translation_, relatedList_, relatedView_, phraseList_, status_},
+  WordLookup lookup(sets, inputs_,
+                    LookupOutputs{wordList_, translation_, relatedList_, relatedView_, phraseList_, status_},
                     dir_);
   lookup.SetSuggestionIndexes(&indexes);
   const std::vector<Suggestion> found = lookup.FindSuggestions("bat");
@@ -227,10 +228,7 @@ TEST_F(SuggestionsTest, TheDataOfTheMissStepsIsAskedForOnlyByAMiss) {
   } const cases[] = {
       {"water", true, true, 0},  // found directly
       {"wars", true, true, 0},   // found by the inflection fallback
-      {"watr", true, true, 1},
-      {"watr", false, true, 1},
-      {"watr", true, false, 1},
-      {"watr", false, false, 0},
+      {"watr", true, true, 1},  {"watr", false, true, 1}, {"watr", true, false, 1}, {"watr", false, false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -267,7 +265,8 @@ TEST(SuggestionIndexTest, IndexesEachTypableHeadwordOnceWithTheSizeOfItsEntry) {
   const SuggestionIndex index(set.headwords, set.meanings, static_cast<std::size_t>(set.Count()));
   EXPECT_EQ(index.size(), 3u);  // air (twice), aim, aid
   std::vector<Suggestion> found;
-  index.Find("aix", 1, [](std::string_view) { return true; }, found);
+  index.Find(
+      "aix", 1, [](std::string_view) { return true; }, found);
   std::sort(found.begin(), found.end(), SuggestionBefore);
   ASSERT_EQ(found.size(), 3u);
   EXPECT_EQ(found[0].word, "air");

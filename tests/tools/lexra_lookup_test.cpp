@@ -527,9 +527,9 @@ TEST_F(LexraLookupCliTest, Batch_JsonLinesCarryTheQueryFirst) {
   std::vector<Json> answers;
   for (std::string line; std::getline(lines, line);) answers.push_back(JsonReader(line).Document());
   ASSERT_EQ(answers.size(), 3u) << out_;
-  EXPECT_EQ(answers[0].Keys(),
-            (std::vector<std::string>{"query", "status", "foundLanguage", "wordList", "translation",
-                                      "translationMarks", "related", "relatedView", "phrases", "suggestions"}));
+  EXPECT_EQ(answers[0].Keys(), (std::vector<std::string>{"query", "status", "foundLanguage", "wordList",
+                                                         "translation", "translationMarks", "related",
+                                                         "relatedView", "phrases", "suggestions"}));
   EXPECT_EQ(answers[0]["query"].string, "cat");
   EXPECT_EQ(answers[1]["query"].string, "qqq");
   EXPECT_EQ(answers[1]["status"].string, " not found");

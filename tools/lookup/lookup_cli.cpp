@@ -375,8 +375,8 @@ class MissStepData {
 // returns whether it found the word. A word that could not be converted
 // (nullopt) is answered as not found without a search.
 bool Answer(const DictionarySets& sets, MemoryLookupInputs& inputs, const std::filesystem::path& dir,
-            MissStepData& miss, const std::optional<std::string>& word, bool json,
-            const std::string* query, std::string& out) {
+            MissStepData& miss, const std::optional<std::string>& word, bool json, const std::string* query,
+            std::string& out) {
   inputs.wordEditText = word ? *word : std::string();
   MemoryListView wordList, relatedList, phraseList;
   MemoryRichTextView translation, relatedView;

@@ -485,7 +485,8 @@ class MainWindowTest : public QObject {
     };
     for (const Case& c : cases) {
       TypeAndRelease(c.typed);
-      QCOMPARE(Status(), c.suggestions.isEmpty() ? QString(" not found") : QString(" not found - did you mean:"));
+      QCOMPARE(Status(),
+               c.suggestions.isEmpty() ? QString(" not found") : QString(" not found - did you mean:"));
       QCOMPARE(rows(), c.suggestions);
       QCOMPARE(Find<QTextEdit>("TranslationView")->toPlainText(), QString());
     }
