@@ -30,7 +30,6 @@
 #include "editor/add_word_window.h"
 #include "lookup/base_form_loader.h"
 #include "lookup/lookup_direction.h"
-#include "lookup/suggestions.h"
 #include "lookup/word_lookup.h"
 #include "skin/qt/button_style.h"
 #include "skin/qt/control_colors.h"
@@ -282,11 +281,8 @@ MainWindow::MainWindow(Desktop& desktop, Options options)
 
   // Loading runs while the rest of the window is built. Its end is passed
   // to this thread as a queued call; a call still queued when the window
-  // goes is dropped with it. The suggestion indexes are built on the
-  // loader's thread as its last step, from the sets as loaded.
-  suggestionIndexes_ = std::make_unique<SuggestionIndexes>();
+  // goes is dropped with it.
   loader_ = std::make_unique<LoaderThread>(sets_, workDir_, [this] {
-    BuildSuggestionIndexes(sets_, *suggestionIndexes_);
     QMetaObject::invokeMethod(
         this, [this] { OnLoaderFinished(); }, Qt::QueuedConnection);
   });
@@ -517,7 +513,7 @@ void MainWindow::CreateControls() {
       workDir_);
   // Typed lookups and the clipboard watcher both go through this lookup.
   lookup_->SetBaseForms(&baseForms_->Sources());
-  lookup_->SetSuggestionIndexes(suggestionIndexes_.get());
+  lookup_->EnableSuggestions(true);
   // After a miss WordList holds suggestions: a click on one, or Enter on
   // it, looks it up as if typed.
   for (auto signal : {&QListWidget::itemClicked, &QListWidget::itemActivated}) {
@@ -883,7 +879,6 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   loader_.reset();
   lookup_->SetBaseForms(nullptr);
   baseForms_.reset();
-  lookup_->SetSuggestionIndexes(nullptr);
   event->accept();
 }
 

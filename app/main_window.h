@@ -43,7 +43,6 @@ class QtListView;
 class QtRichTextView;
 class QtStatusLine;
 class ShadowLabel;
-class SuggestionIndexes;
 class SkinTitlePanel;
 class TitleImage;
 class WordLookup;
@@ -171,9 +170,6 @@ class MainWindow : public QWidget, public SkinSource, public OptionsHost, public
   // The loader fills the sets; it is declared after them, so it is joined
   // before they go.
   DictionarySets sets_;
-  // The loader builds the suggestion indexes once the sets are loaded; they
-  // refer to the sets and are declared between them and the loader.
-  std::unique_ptr<SuggestionIndexes> suggestionIndexes_;
   std::unique_ptr<LoaderThread> loader_;
   // Loads the base-form data beside the dictionaries and owns it; declared
   // before the lookup that reads it, so it outlives the lookup.

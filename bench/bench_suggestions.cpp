@@ -1,8 +1,8 @@
 // "Did you mean" suggestions: a typed lookup that ends " not found", with
 // the suggestions off and on, on the real data (Debian's FreeDict
 // English-Indonesian dictionary, skipped when it is not installed) and on a
-// made-up 1,000,000-entry English set; and the time the background load
-// spends building the indexes, beside the time it spends loading.
+// made-up 1,000,000-entry English set. There is no index to build: the
+// suggestions scan the sets as loaded.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -11,13 +11,11 @@
 #include <vector>
 
 #include "data/dictionary_set.h"
-#include "data/packed_file.h"
 #include "lookup/memory_views.h"
 #include "lookup/suggestions.h"
 #include "lookup/word_lookup.h"
 #include "tools/pack/dictd.h"
 #include "tools/pack/freedict_convert.h"
-#include "tools/pack/packed_writer.h"
 #include "tools/pack/synthetic.h"
 
 namespace {
@@ -60,18 +58,6 @@ const DictionarySets& SyntheticSets() {
   return *sets;
 }
 
-const SuggestionIndexes& Indexes(const DictionarySets& sets) {
-  // One per set of sets, built once.
-  static std::vector<std::pair<const DictionarySets*, std::unique_ptr<SuggestionIndexes>>> built;
-  for (const auto& [s, i] : built) {
-    if (s == &sets) return *i;
-  }
-  auto indexes = std::make_unique<SuggestionIndexes>();
-  BuildSuggestionIndexes(sets, *indexes);
-  built.emplace_back(&sets, std::move(indexes));
-  return *built.back().second;
-}
-
 // Misspelt words, none of them a headword: real English and Indonesian
 // typos for the real data, syllable soup near the made-up headwords.
 const std::vector<std::string> kRealMisses = {"beutiful", "watr", "rumha",   "langauge",  "recieve",
@@ -95,7 +81,7 @@ void RunMisses(benchmark::State& state, const DictionarySets& sets, const std::v
   WordLookup lookup(sets, inputs,
                     LookupOutputs{wordList, translation, relatedList, relatedView, phraseList, status},
                     fs::temp_directory_path() / "lexra-bench-no-user-files");
-  lookup.SetSuggestionIndexes(&Indexes(sets));
+  lookup.EnableSuggestions(true);
   // One miss per iteration, the words in turn: the time is the time per miss.
   std::size_t next = 0, shown = 0, misses = 0;
   for (auto _ : state) {
@@ -118,58 +104,8 @@ void BM_SyntheticMiss(benchmark::State& state) {
   RunMisses(state, SyntheticSets(), kSyntheticMisses, LookupDirection::EnId);
 }
 
-// The indexes the background load builds once the sets are in.
-void BM_BuildIndexesReal(benchmark::State& state) {
-  const DictionarySets* sets = RealSets();
-  if (sets == nullptr) return state.SkipWithError("dict-freedict-eng-ind is not installed");
-  for (auto _ : state) {
-    SuggestionIndexes indexes;
-    BuildSuggestionIndexes(*sets, indexes);
-    benchmark::DoNotOptimize(indexes.English());
-  }
-}
-
-void BM_BuildIndexesSynthetic(benchmark::State& state) {
-  const DictionarySets& sets = SyntheticSets();
-  for (auto _ : state) {
-    SuggestionIndexes indexes;
-    BuildSuggestionIndexes(sets, indexes);
-    benchmark::DoNotOptimize(indexes.English());
-  }
-}
-
-// The same real data packed and loaded as the program loads it, for the
-// ratio of the index build to the load.
-void BM_LoadReal(benchmark::State& state) {
-  const DictionarySets* sets = RealSets();
-  if (sets == nullptr) return state.SkipWithError("dict-freedict-eng-ind is not installed");
-  const fs::path dir = fs::temp_directory_path() / "lexra_bench_suggestions_real";
-  fs::create_directories(dir);
-  auto lines = [](const TextLines& t) {
-    std::vector<std::string> v;
-    for (std::size_t i = 0; i < t.size(); ++i) v.emplace_back(t[i]);
-    return v;
-  };
-  const DictionarySet* parts[] = {&sets->EnglishSet, &sets->IndonesianSet, &sets->PhraseSet};
-  for (int i = 0; i < 3; ++i) {
-    const fs::path file = dir / kPackedFileNames[i];
-    if (fs::exists(file)) continue;
-    const std::string bytes = pack::BuildPackedFile(pack::JoinLines(lines(parts[i]->headwords)),
-                                                    pack::JoinLines(lines(parts[i]->meanings)), 0.0, 4);
-    if (!pack::WriteBinaryFile(file, bytes)) return state.SkipWithError("cannot write the packed files");
-  }
-  for (auto _ : state) {
-    auto loaded = std::make_unique<DictionarySets>();
-    for (const char* name : kPackedFileNames)
-      benchmark::DoNotOptimize(LoadPackedDataFile(*loaded, name, dir));
-  }
-}
-
 BENCHMARK(BM_RealMiss)->ArgName("suggestions")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SyntheticMiss)->ArgName("suggestions")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadReal)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BuildIndexesReal)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BuildIndexesSynthetic)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

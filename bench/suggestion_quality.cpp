@@ -96,8 +96,6 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  SuggestionIndexes indexes;
-  BuildSuggestionIndexes(sets, indexes);
   BaseFormSources baseForms;
   LoadBaseForms(baseForms, dir);
 
@@ -133,7 +131,7 @@ int main(int argc, char** argv) {
                     LookupOutputs{wordList, translation, relatedList, relatedView, phraseList, status},
                     std::filesystem::temp_directory_path() / "lexra-quality-no-user-files");
   lookup.SetBaseForms(&baseForms);
-  lookup.SetSuggestionIndexes(&indexes);
+  lookup.EnableSuggestions(true);
 
   std::mt19937 rng(20261213);
   std::size_t total = 0, first = 0, topFive = 0, foundOtherwise = 0, none = 0;

@@ -1,25 +1,13 @@
 #include "lookup/suggestions.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <climits>
 #include <cstdint>
-#include <new>
-
-#include "data/charset.h"
+#include <vector>
 
 namespace lexra {
-namespace {
-
-bool HasCapitalOrBlankEnd(std::string_view w) noexcept {
-  if (w.empty() || static_cast<unsigned char>(w.front()) <= 32 || static_cast<unsigned char>(w.back()) <= 32)
-    return true;
-  for (const char c : w) {
-    if (c >= 'A' && c <= 'Z') return true;
-  }
-  return false;
-}
-
-}  // namespace
 
 int EditDistance(std::string_view a, std::string_view b, int limit) {
   if (limit < 0) limit = 0;
@@ -31,8 +19,11 @@ int EditDistance(std::string_view a, std::string_view b, int limit) {
   // Three rows of the table: i - 2, i - 1 and i. Cells beyond the limit are
   // capped at limit + 1, so the values stay small whatever the lengths.
   const int over = limit + 1;
-  std::vector<int> buffer(3 * (m + 1));
-  int* before = buffer.data();
+  // Headwords are short: their rows fit on the stack.
+  std::array<int, 3 * 80> small;
+  std::vector<int> large;
+  if (3 * (m + 1) > small.size()) large.resize(3 * (m + 1));
+  int* before = large.empty() ? small.data() : large.data();
   int* previous = before + (m + 1);
   int* current = previous + (m + 1);
   for (std::size_t j = 0; j <= m; ++j) previous[j] = std::min(static_cast<int>(j), over);
@@ -62,57 +53,48 @@ bool SuggestionBefore(const Suggestion& a, const Suggestion& b) noexcept {
   return a.word < b.word;
 }
 
-std::uint64_t ByteMask(std::string_view text) noexcept {
-  std::uint64_t mask = 0;
-  for (const char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
-    const unsigned bit = c >= 'a' && c <= 'z' ? static_cast<unsigned>(c - 'a') : 26u + c % 38u;
-    mask |= std::uint64_t{1} << bit;
-  }
-  return mask;
-}
-
-SuggestionIndex::SuggestionIndex(const TextLines& headwords, const TextLines& meanings, std::size_t count)
-    : headwords_(&headwords) {
-  count = std::min({count, headwords.size(), meanings.size()});
-  byLength_.resize(kMaxIndexedLength + 1);
-  // Sized first, so that no bucket grows by copying.
-  std::array<std::size_t, kMaxIndexedLength + 1> lengths{};
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::size_t n = headwords[i].size();
-    if (n <= kMaxIndexedLength) ++lengths[n];
-  }
-  for (std::size_t n = 0; n <= kMaxIndexedLength; ++n) byLength_[n].reserve(lengths[n]);
-
-  Entry* previous = nullptr;  // the entry of the headword indexed last
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::string_view w = headwords[i];
-    if (w.size() > kMaxIndexedLength || HasCapitalOrBlankEnd(w)) continue;
-    const auto weight = static_cast<std::uint32_t>(std::min<std::size_t>(meanings[i].size(), UINT32_MAX / 2));
-    // Homographs stand next to each other: one entry, weighed by all of their meanings.
-    if (previous != nullptr && (*headwords_)[previous->line] == w) {
-      previous->weight += weight;
-      continue;
-    }
-    std::vector<Entry>& bucket = byLength_[w.size()];
-    bucket.push_back(Entry{ByteMask(w), static_cast<std::uint32_t>(i), weight});
-    previous = &bucket.back();
-    ++size_;
-  }
-}
-
-void BuildSuggestionIndexes(const DictionarySets& sets, SuggestionIndexes& indexes, bool english,
-                            bool indonesian) {
-  auto build = [](const DictionarySet& set) -> std::unique_ptr<SuggestionIndex> {
-    const std::int32_t count = set.Count();
-    if (count <= 0) return nullptr;
-    return std::make_unique<SuggestionIndex>(set.headwords, set.meanings, static_cast<std::size_t>(count));
+void FindNearHeadwords(const DictionarySet& set, std::string_view word, int maxDistance,
+                       const std::function<bool(std::string_view)>& accept, std::vector<Suggestion>& out) {
+  const std::int32_t published = set.Count();
+  if (maxDistance < 1 || published <= 0) return;
+  const TextLines& headwords = set.headwords;
+  const std::size_t count = std::min(static_cast<std::size_t>(published), headwords.size());
+  if (count == 0) return;
+  // Which bytes the word holds, folded into 64 bits (a-z a bit each). An
+  // edit adds at most one byte to a text's set and takes at most one away,
+  // so a headword within k edits holds at most k bytes the word lacks and
+  // lacks at most k bytes the word holds.
+  auto bit = [](unsigned char c) {
+    return std::uint64_t{1} << (c >= 'a' && c <= 'z' ? static_cast<unsigned>(c - 'a') : 26u + c % 38u);
   };
-  try {
-    if (english) indexes.PublishEnglish(build(sets.EnglishSet));
-    if (indonesian) indexes.PublishIndonesian(build(sets.IndonesianSet));
-  } catch (const std::bad_alloc&) {
-    // Without memory for an index the lookups simply go without its suggestions.
+  std::uint64_t mask = 0;
+  for (const char c : word) mask |= bit(static_cast<unsigned char>(c));
+  const std::size_t n = word.size();
+  const auto k = static_cast<std::size_t>(maxDistance);
+  const std::uint32_t* const starts = headwords.starts().data();
+  const char* const data = headwords.data();
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t length = starts[i + 1] - starts[i] - 1;
+    if (length + k < n || length > n + k || length == 0) continue;
+    const char* const p = data + starts[i];
+    std::uint64_t held = 0;
+    std::size_t foreign = 0;  // bytes of the headword the word lacks
+    std::size_t j = 0;
+    for (; j < length; ++j) {
+      const std::uint64_t b = bit(static_cast<unsigned char>(p[j]));
+      held |= b;
+      if ((mask & b) == 0 && ++foreign > k) break;
+    }
+    if (j < length || static_cast<std::size_t>(std::popcount(mask & ~held)) > k) continue;
+    const std::string_view w(p, length);
+    // A run of equal headwords is taken at its first entry.
+    if (i > 0 && headwords[i - 1] == w) continue;
+    const int d = EditDistance(word, w, maxDistance);
+    if (d == 0 || d > maxDistance || !accept(w)) continue;
+    std::uint64_t weight = 0;
+    for (std::size_t r = i; r < count && headwords[r] == w; ++r) weight += set.meanings[r].size();
+    out.push_back(Suggestion{std::string(w), d,
+                             static_cast<std::uint32_t>(std::min<std::uint64_t>(weight, UINT32_MAX))});
   }
 }
 

@@ -82,15 +82,14 @@ bool WordLookup::RunInflectionFallback() {
       },
       out_.StatusLabel);
   if (found) return true;
-  const Settings& settings = inputs_.CurrentSettings();
-  if (beforeMissSteps_ && (settings.BaseForms || settings.Suggestions)) beforeMissSteps_();
+  if (beforeMissSteps_ && inputs_.CurrentSettings().BaseForms) beforeMissSteps_();
   if (SearchBaseForms(tried)) return true;
   ShowSuggestions();
   return false;
 }
 
 void WordLookup::ShowSuggestions() {
-  if (suggestionIndexes_ == nullptr || !inputs_.CurrentSettings().Suggestions) return;
+  if (!suggestionsEnabled_ || !inputs_.CurrentSettings().Suggestions) return;
   const std::vector<Suggestion> found = FindSuggestions(lookupWord_);
   if (found.empty()) return;
   // The last search had no exact match, so WordList holds no rows of its own.
@@ -108,7 +107,7 @@ void WordLookup::ShowSuggestions() {
 
 std::vector<Suggestion> WordLookup::FindSuggestions(std::string_view word) const {
   std::vector<Suggestion> all;
-  if (suggestionIndexes_ == nullptr || TrimView(word).empty()) return all;
+  if (TrimView(word).empty()) return all;
   const int maxDistance = SuggestionDistanceFor(word.size());
   if (maxDistance < 1) return all;
   const bool autoRemAlpha = inputs_.CurrentSettings().AutoRemAlpha;
@@ -116,20 +115,18 @@ std::vector<Suggestion> WordLookup::FindSuggestions(std::string_view word) const
   auto typable = [autoRemAlpha](std::string_view w) {
     return !w.empty() && PrepareWord(w, autoRemAlpha) == w;
   };
-  auto fromLanguage = [&](const SuggestionIndex* index, UserWordKind userKind) {
+  auto fromLanguage = [&](const DictionarySet& set, UserWordKind userKind) {
     const UserWordList user = LoadUserWordList(userKind, userDir_);
     for (std::size_t i = 0; i < user.Count(); ++i) {
       const std::string_view name = user.NameOfLine(i);
       const int d = EditDistance(word, name, maxDistance);
       if (d >= 1 && d <= maxDistance && typable(name)) all.push_back(Suggestion{std::string(name), d, 0});
     }
-    if (index != nullptr) index->Find(word, maxDistance, typable, all);
+    FindNearHeadwords(set, word, maxDistance, typable, all);
   };
   const LookupDirection direction = inputs_.Direction();
-  if (direction != LookupDirection::IdEn) fromLanguage(suggestionIndexes_->English(), UserWordKind::English);
-  if (direction != LookupDirection::EnId) {
-    fromLanguage(suggestionIndexes_->Indonesian(), UserWordKind::Indonesian);
-  }
+  if (direction != LookupDirection::IdEn) fromLanguage(sets_.EnglishSet, UserWordKind::English);
+  if (direction != LookupDirection::EnId) fromLanguage(sets_.IndonesianSet, UserWordKind::Indonesian);
   std::sort(all.begin(), all.end(), SuggestionBefore);
   // A word in both languages, or in a user file and a set, counts once, at its best place.
   std::vector<Suggestion> best;

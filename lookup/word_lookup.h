@@ -19,7 +19,6 @@
 namespace lexra {
 
 class BaseFormSources;
-class SuggestionIndexes;
 struct Suggestion;
 
 // The status line of a miss that shows suggestions in WordList.
@@ -76,7 +75,7 @@ class WordLookup {
   // found everything stays as the fallback left it, " not found" included.
   //
   // Last, when all of that found nothing, the "Suggestions" option is on
-  // and suggestion indexes are set: the headwords near the word
+  // and suggestions are enabled: the headwords near the word
   // (FindSuggestions) become the rows of WordList, with the status line
   // kNotFoundWithSuggestions (in the compact layout, which hides WordList,
   // followed by the suggestions: " not found - did you mean: water, war");
@@ -89,23 +88,23 @@ class WordLookup {
   // sources must outlive the lookup; they may still be loading.
   void SetBaseForms(const BaseFormSources* sources) noexcept { baseForms_ = sources; }
 
-  // The indexes suggestions come from (lookup/suggestions.h); nullptr, the
-  // default, leaves the suggestions out. They must outlive the lookup; they
-  // may still be building.
-  void SetSuggestionIndexes(const SuggestionIndexes* indexes) noexcept { suggestionIndexes_ = indexes; }
+  // Whether a miss ends with suggestions (when the "Suggestions" option is
+  // on too). Off by default, so that a lookup made for something else
+  // (benchmarks, tests of other steps) ends a miss as it always did; the
+  // window and lexra-lookup turn it on.
+  void EnableSuggestions(bool on) noexcept { suggestionsEnabled_ = on; }
 
-  // Runs once at each miss, before the steps that follow the inflection
-  // fallback, when the "BaseForms" or "Suggestions" option is on: a caller
-  // that loads the data of those steps only when a miss needs it (the
-  // command-line tool) loads it here. Empty by default.
+  // Runs at each miss, before the base-form steps, when the "BaseForms"
+  // option is on: a caller that loads the base-form data only when a miss
+  // needs it (the command-line tool) loads it here. Empty by default.
   void SetBeforeMissSteps(std::function<void()> load) { beforeMissSteps_ = std::move(load); }
 
   // The headwords near `word` (a prepared word) in the language(s) the
-  // direction searches: user words and indexed headwords within
-  // SuggestionDistanceFor(its length) edits, only those a typed word can
-  // equal under the current AutoRemAlpha, each once, best first, at most
-  // kMaxSuggestions. Empty without indexes or for a blank word; it does
-  // not read the "Suggestions" option.
+  // direction searches: user words and the published entries of the sets
+  // within SuggestionDistanceFor(its length) edits, only those a typed word
+  // can equal under the current AutoRemAlpha, each once, best first, at
+  // most kMaxSuggestions (lookup/suggestions.h). Empty for a blank word;
+  // it reads neither the "Suggestions" option nor EnableSuggestions.
   std::vector<Suggestion> FindSuggestions(std::string_view word) const;
 
   // The suggestions WordList shows after the last lookup (empty unless it
@@ -160,7 +159,7 @@ class WordLookup {
   LookupOutputs out_;
   std::filesystem::path userDir_;
   const BaseFormSources* baseForms_ = nullptr;
-  const SuggestionIndexes* suggestionIndexes_ = nullptr;
+  bool suggestionsEnabled_ = false;
   std::function<void()> beforeMissSteps_;
   std::vector<std::string> suggestions_;
 

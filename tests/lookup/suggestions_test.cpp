@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <memory>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -85,11 +84,10 @@ class SuggestionsTest : public lexra::testing::ScratchDirTest {
                                   {"watt", "kb watt"}});
     PublishSet(sets_.IndonesianSet, {{"main", "play"}, {"rumah", "house, home"}});
     lexra::testing::WriteFile(dir_ / UserWordFileName(UserWordKind::Indonesian), "kucing=cat\r\n");
-    BuildSuggestionIndexes(sets_, indexes_);
     lookup_ = std::make_unique<WordLookup>(
         sets_, inputs_,
         LookupOutputs{wordList_, translation_, relatedList_, relatedView_, phraseList_, status_}, dir_);
-    lookup_->SetSuggestionIndexes(&indexes_);
+    lookup_->EnableSuggestions(true);
   }
   bool Find(const std::string& text, LookupDirection direction = LookupDirection::Automatic) {
     inputs_.direction = direction;
@@ -107,7 +105,6 @@ class SuggestionsTest : public lexra::testing::ScratchDirTest {
   }
 
   DictionarySets sets_;
-  SuggestionIndexes indexes_;
   MemoryLookupInputs inputs_;
   MemoryListView wordList_, relatedList_, phraseList_;
   MemoryRichTextView translation_, relatedView_;
@@ -175,12 +172,10 @@ TEST_F(SuggestionsTest, AtMostTenSuggestions) {
     many.emplace_back(w, "x");
   DictionarySets sets;
   PublishSet(sets.EnglishSet, many);
-  SuggestionIndexes indexes;
-  BuildSuggestionIndexes(sets, indexes);
   WordLookup lookup(sets, inputs_,
                     LookupOutputs{wordList_, translation_, relatedList_, relatedView_, phraseList_, status_},
                     dir_);
-  lookup.SetSuggestionIndexes(&indexes);
+  lookup.EnableSuggestions(true);
   const std::vector<Suggestion> found = lookup.FindSuggestions("bat");
   ASSERT_EQ(found.size(), kMaxSuggestions);
   EXPECT_EQ(found.front().word, "bad");
@@ -197,15 +192,15 @@ TEST_F(SuggestionsTest, ChoosingASuggestionFindsItAsTyped) {
   EXPECT_TRUE(lookup_->Suggestions().empty());
 }
 
-TEST_F(SuggestionsTest, SwitchedOffOrWithoutIndexesAMissEndsAsItAlwaysDid) {
+TEST_F(SuggestionsTest, SwitchedOffOrNotEnabledAMissEndsAsItAlwaysDid) {
   for (const char* typed : {"watr", "rumha", "qqqqq", "wat"}) {
     SCOPED_TRACE(typed);
     inputs_.settings.Suggestions = true;
-    lookup_->SetSuggestionIndexes(nullptr);
+    lookup_->EnableSuggestions(false);
     Find(typed);
     const Shown without = Snapshot();
     EXPECT_EQ(without.status, " not found");
-    lookup_->SetSuggestionIndexes(&indexes_);
+    lookup_->EnableSuggestions(true);
     inputs_.settings.Suggestions = false;
     Find(typed);
     EXPECT_EQ(Snapshot(), without);
@@ -228,7 +223,8 @@ TEST_F(SuggestionsTest, TheDataOfTheMissStepsIsAskedForOnlyByAMiss) {
   } const cases[] = {
       {"water", true, true, 0},  // found directly
       {"wars", true, true, 0},   // found by the inflection fallback
-      {"watr", true, true, 1},  {"watr", false, true, 1}, {"watr", true, false, 1}, {"watr", false, false, 0},
+      {"watr", true, true, 1},  {"watr", true, false, 1},
+      {"watr", false, true, 0},  // the suggestions need no data of their own
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -240,45 +236,37 @@ TEST_F(SuggestionsTest, TheDataOfTheMissStepsIsAskedForOnlyByAMiss) {
   }
 }
 
-TEST_F(SuggestionsTest, IndexesPublishedWhileLookupsRunAreUsedOnceComplete) {
-  // The window builds the indexes on the loader's thread while the user may
-  // already be looking words up: a lookup sees an index whole or not at all.
-  SuggestionIndexes late;
-  lookup_->SetSuggestionIndexes(&late);
-  EXPECT_FALSE(Find("rumha"));
-  EXPECT_TRUE(lookup_->Suggestions().empty());
-  std::thread builder([this, &late] { BuildSuggestionIndexes(sets_, late); });
-  bool seen = false;
-  for (int i = 0; i < 100000 && !seen; ++i) {
-    seen = !lookup_->FindSuggestions("rumha").empty();
-    if (!seen) std::this_thread::yield();
-  }
-  builder.join();
-  EXPECT_EQ(lookup_->FindSuggestions("rumha").size(), 1u);
-  EXPECT_FALSE(Find("rumha"));
-  EXPECT_EQ(lookup_->Suggestions(), Rows{"rumah"});
+TEST_F(SuggestionsTest, ASetStillLoadingGivesItsPublishedEntries) {
+  // A set the loader has not published yet is seen empty, like any lookup sees it.
+  DictionarySets sets;
+  WordLookup lookup(sets, inputs_,
+                    LookupOutputs{wordList_, translation_, relatedList_, relatedView_, phraseList_, status_},
+                    dir_);
+  lookup.EnableSuggestions(true);
+  inputs_.wordEditText = "rumha";
+  EXPECT_FALSE(lookup.FindFromEdit());
+  EXPECT_EQ(status_.Text(), " not found");
+  PublishSet(sets.IndonesianSet, {{"rumah", "house"}});
+  EXPECT_FALSE(lookup.FindFromEdit());
+  EXPECT_EQ(lookup.Suggestions(), Rows{"rumah"});
 }
 
-TEST(SuggestionIndexTest, IndexesEachTypableHeadwordOnceWithTheSizeOfItsEntry) {
+TEST(FindNearHeadwordsTest, TakesEachRunOfEqualHeadwordsOnceWithTheSizeOfAllItsMeanings) {
   DictionarySet set;
-  PublishSet(set, {{"Air", "x"}, {" air", "x"}, {"air", "abc"}, {"air", "de"}, {"aim", "f"}, {"aid", ""}});
-  const SuggestionIndex index(set.headwords, set.meanings, static_cast<std::size_t>(set.Count()));
-  EXPECT_EQ(index.size(), 3u);  // air (twice), aim, aid
+  PublishSet(set, {{"aid", ""}, {"aim", "f"}, {"air", "abc"}, {"air", "de"}, {"ait", "gh"}, {"air", "x"}});
   std::vector<Suggestion> found;
-  index.Find(
-      "aix", 1, [](std::string_view) { return true; }, found);
+  FindNearHeadwords(
+      set, "aix", 1, [](std::string_view w) { return w != "ait"; }, found);
   std::sort(found.begin(), found.end(), SuggestionBefore);
-  ASSERT_EQ(found.size(), 3u);
-  EXPECT_EQ(found[0].word, "air");
-  EXPECT_EQ(found[0].weight, 5u);
-  EXPECT_EQ(found[1].word, "aim");
-  EXPECT_EQ(found[2].word, "aid");
-  // A set not loaded yet gets no index.
-  DictionarySets empty;
-  SuggestionIndexes indexes;
-  BuildSuggestionIndexes(empty, indexes);
-  EXPECT_EQ(indexes.English(), nullptr);
-  EXPECT_EQ(indexes.Indonesian(), nullptr);
+  std::vector<std::pair<std::string, std::uint32_t>> got;
+  for (const Suggestion& s : found) got.emplace_back(s.word, s.weight);
+  // "air" twice: a run of two (5 bytes), then a lone one apart from it (1 byte).
+  EXPECT_EQ(got, (std::vector<std::pair<std::string, std::uint32_t>>{
+                     {"air", 5}, {"aim", 1}, {"air", 1}, {"aid", 0}}));
+  found.clear();
+  FindNearHeadwords(
+      set, "aix", 0, [](std::string_view) { return true; }, found);
+  EXPECT_TRUE(found.empty());
 }
 
 }  // namespace

@@ -15,7 +15,6 @@
 #include "lookup/lookup_direction.h"
 #include "lookup/memory_rich_text_view.h"
 #include "lookup/memory_views.h"
-#include "lookup/suggestions.h"
 #include "lookup/word_lookup.h"
 #include "settings/settings_file.h"
 
@@ -338,36 +337,25 @@ std::vector<LoadResult> LoadFiles(DictionarySets& sets, const std::vector<const 
   return results;
 }
 
-// What only a miss needs: the base-form data and the suggestion indexes.
-// The first miss that reaches the steps after the inflection fallback loads
-// them, so a word found directly never pays for them.
+// What only a miss needs: the base-form data. The first miss that reaches
+// the base-form steps loads it, so a word found directly never pays for it.
 class MissStepData {
  public:
-  MissStepData(const DictionarySets& sets, const MemoryLookupInputs& inputs, std::filesystem::path dir)
-      : sets_(sets), inputs_(inputs), dir_(std::move(dir)) {}
+  explicit MissStepData(std::filesystem::path dir) : dir_(std::move(dir)) {}
 
-  // Loads what the options ask for; later calls do nothing. A missing file
-  // simply leaves its step out.
+  // Loads the sources; later calls do nothing. A missing file simply leaves
+  // its step out.
   void Load() {
     if (loaded_) return;
     loaded_ = true;
-    if (inputs_.settings.BaseForms) LoadBaseForms(baseForms_, dir_);
-    if (inputs_.settings.Suggestions) {
-      BuildSuggestionIndexes(sets_, suggestions_, inputs_.direction != LookupDirection::IdEn,
-                             inputs_.direction != LookupDirection::EnId);
-    }
+    LoadBaseForms(baseForms_, dir_);
   }
-
   const BaseFormSources& BaseForms() const noexcept { return baseForms_; }
-  const SuggestionIndexes& Suggestions() const noexcept { return suggestions_; }
 
  private:
-  const DictionarySets& sets_;
-  const MemoryLookupInputs& inputs_;
   std::filesystem::path dir_;
   bool loaded_ = false;
   BaseFormSources baseForms_;
-  SuggestionIndexes suggestions_;
 };
 
 // One lookup of `word` (Windows-1252) with fresh views and a fresh lookup
@@ -384,7 +372,7 @@ bool Answer(const DictionarySets& sets, MemoryLookupInputs& inputs, const std::f
   WordLookup lookup(sets, inputs,
                     LookupOutputs{wordList, translation, relatedList, relatedView, phraseList, status}, dir);
   lookup.SetBaseForms(&miss.BaseForms());
-  lookup.SetSuggestionIndexes(&miss.Suggestions());
+  lookup.EnableSuggestions(true);
   lookup.SetBeforeMissSteps([&miss] { miss.Load(); });
   bool found = false;
   if (word) {
@@ -476,8 +464,8 @@ int RunLookupCli(const std::vector<std::string>& args, std::istream& in, bool in
     }
   }
 
-  // The base-form data and the suggestion indexes wait for the first miss.
-  MissStepData miss(sets, inputs, dir);
+  // The base-form data waits for the first miss.
+  MissStepData miss(dir);
   if (batch) return AnswerLines(sets, inputs, dir, miss, opt, in, out, err);
 
   std::string word;
