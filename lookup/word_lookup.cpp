@@ -93,16 +93,18 @@ void WordLookup::ShowSuggestions() {
   const std::vector<Suggestion> found = FindSuggestions(lookupWord_);
   if (found.empty()) return;
   // The last search had no exact match, so WordList holds no rows of its own.
-  std::string status(kNotFoundWithSuggestions);
   for (const Suggestion& s : found) {
     out_.WordList.Add(s.word);
     suggestions_.push_back(s.word);
   }
-  // The compact layout hides WordList: the status line names them instead.
+  // The compact layout hides WordList and leaves the status line too narrow
+  // for a list: the (empty) translation view names them instead.
   if (inputs_.CurrentSettings().CompactMode) {
-    for (std::size_t i = 0; i < suggestions_.size(); ++i) (status += i ? ", " : " ") += suggestions_[i];
+    std::string list;
+    for (const std::string& s : suggestions_) (list += list.empty() ? "" : ", ") += s;
+    out_.TranslationView.SetText(list);
   }
-  out_.StatusLabel.SetText(status);
+  out_.StatusLabel.SetText(kNotFoundWithSuggestions);
 }
 
 std::vector<Suggestion> WordLookup::FindSuggestions(std::string_view word) const {

@@ -77,9 +77,9 @@ class WordLookup {
   // Last, when all of that found nothing, the "Suggestions" option is on
   // and suggestions are enabled: the headwords near the word
   // (FindSuggestions) become the rows of WordList, with the status line
-  // kNotFoundWithSuggestions (in the compact layout, which hides WordList,
-  // followed by the suggestions: " not found - did you mean: water, war");
-  // the other panes stay as they were. No
+  // kNotFoundWithSuggestions; in the compact layout, which hides WordList,
+  // TranslationView (empty after a miss) lists them too ("water, war").
+  // The other panes stay as they were. No
   // suggestion leaves everything as it was (" not found").
   bool RunInflectionFallback();
 

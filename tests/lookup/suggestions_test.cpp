@@ -144,13 +144,19 @@ TEST_F(SuggestionsTest, AMissShowsTheNearHeadwordsRankedInWordList) {
   }
 }
 
-TEST_F(SuggestionsTest, TheCompactLayoutNamesTheSuggestionsOnTheStatusLine) {
+TEST_F(SuggestionsTest, TheCompactLayoutListsTheSuggestionsInTheTranslationView) {
   inputs_.settings.CompactMode = true;
   EXPECT_FALSE(Find("watr", LookupDirection::EnId));
-  EXPECT_EQ(status_.Text(), " not found - did you mean: water, war, wart, watt");
-  EXPECT_EQ(wordList_.Rows(), (Rows{"water", "war", "wart", "watt"}));  // shown again in the full layout
+  EXPECT_EQ(status_.Text(), " not found - did you mean:");
+  EXPECT_EQ(translation_.Text(), "water, war, wart, watt");
+  EXPECT_EQ(wordList_.Rows(), (Rows{"water", "war", "wart", "watt"}));  // shown in the full layout
   EXPECT_FALSE(Find("qqqqq"));
   EXPECT_EQ(status_.Text(), " not found");
+  EXPECT_EQ(translation_.Text(), "");
+  // The full layout leaves the translation view empty.
+  inputs_.settings.CompactMode = false;
+  EXPECT_FALSE(Find("watr", LookupDirection::EnId));
+  EXPECT_EQ(translation_.Text(), "");
 }
 
 TEST_F(SuggestionsTest, OnlyHeadwordsThatTypingFindsAreSuggested) {
