@@ -49,7 +49,9 @@ found = 0
 with open(sys.argv[1], "w") as miss:
     for line in sys.stdin:
         answer = json.loads(line)
-        if answer["wordList"] and answer["status"].strip() != "not found":
+        # A miss may still fill the word list with suggestions
+        # (" not found - did you mean:").
+        if answer["wordList"] and not answer["status"].strip().startswith("not found"):
             found += 1
         else:
             miss.write(answer["query"] + "\n")
