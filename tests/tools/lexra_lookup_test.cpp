@@ -209,6 +209,32 @@ class LexraLookupCliTest : public lexra::testing::ScratchDirTest {
   std::string out_, err_;
 };
 
+// Rows whose meaning was inferred through pivot languages say so; the
+// dictionary's own rows say they were not, wherever the rows appear.
+TEST_F(LexraLookupCliTest, Json_RowsTellInferredEntriesApart) {
+  WritePacked("DataEn.dat",
+              {{"bank", "kb tepi sungai"},
+               {"bankroll", "~ modal [inferred via fi p\xE4\xE4oma, pl kapital; 2 languages agree]"},
+               {"banker", "kb bankir"}});
+  const Json j = RunJson({"--after", "2", "bank"});
+  ASSERT_EQ(j["wordList"].items.size(), 3u);
+  EXPECT_EQ(j["wordList"].items[0].Keys(), (std::vector<std::string>{"headword", "meaning", "inferred"}));
+  EXPECT_FALSE(j["wordList"].items[0]["inferred"].boolean);
+  EXPECT_TRUE(j["wordList"].items[1]["inferred"].boolean);
+  EXPECT_FALSE(j["wordList"].items[2]["inferred"].boolean);
+  EXPECT_EQ(Headwords(j["related"]), (std::vector<std::string>{"bankroll", "banker"}));
+  EXPECT_TRUE(j["related"].items[0]["inferred"].boolean);
+  EXPECT_FALSE(j["related"].items[1]["inferred"].boolean);
+  // The related view shows the inferred meaning in grey after the bold headword.
+  EXPECT_EQ(j["relatedView"].string.substr(0, 11), "bankroll ~ ");
+
+  const Json inferred = RunJson({"bankroll"});
+  const Json& marks = inferred["translationMarks"];
+  ASSERT_EQ(marks.items.size(), 2u);
+  EXPECT_EQ(marks.items[1]["start"].number, 9);
+  EXPECT_EQ(marks.items[1]["color"].string, "808080");
+}
+
 TEST_F(LexraLookupCliTest, Json_HasExactlyTheDocumentedKeysAndShapes) {
   const Json j = RunJson({"--after", "1", "--phrases", "bank"});
   EXPECT_EQ(j.Keys(), (std::vector<std::string>{"status", "foundLanguage", "wordList", "translation",

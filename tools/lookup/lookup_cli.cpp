@@ -12,6 +12,7 @@
 #include "data/dictionary_set.h"
 #include "data/packed_file.h"
 #include "lookup/base_form_loader.h"
+#include "lookup/inferred_meaning.h"
 #include "lookup/lookup_direction.h"
 #include "lookup/memory_rich_text_view.h"
 #include "lookup/memory_views.h"
@@ -225,7 +226,8 @@ std::string JsonRows(const std::vector<std::string>& words, const std::vector<st
   std::string out = "[";
   for (std::size_t i = 0; i < words.size(); ++i) {
     if (i) out += ",";
-    out += "{\"headword\":" + JsonString(words[i]) + ",\"meaning\":" + JsonString(meanings[i]) + "}";
+    out += "{\"headword\":" + JsonString(words[i]) + ",\"meaning\":" + JsonString(meanings[i]) +
+           ",\"inferred\":" + (IsInferredMeaning(meanings[i]) ? "true" : "false") + "}";
   }
   return out + "]";
 }
