@@ -18,6 +18,7 @@
 #include "app/window_layout.h"
 #include "about/about_window.h"
 #include "data/dictionary_set.h"
+#include "data/file_locations.h"
 #include "lookup/lookup_views.h"
 #include "settings/settings.h"
 #include "settings/qt/options_window.h"
@@ -66,6 +67,9 @@ class MainWindow : public QWidget, public SkinSource, public OptionsHost, public
     std::filesystem::path workDir = ".";
     // The clipboard the watcher reads; the system clipboard when null.
     ClipboardReader* clipboard = nullptr;
+    // Where each kind of file is (the program passes what it resolved at
+    // start); every file in `workDir` when unset.
+    std::optional<FileLocations> locations;
   };
 
   // Builds the window and starts loading the dictionaries; the window then
@@ -97,7 +101,8 @@ class MainWindow : public QWidget, public SkinSource, public OptionsHost, public
   void SetMainWindowOpacity(int value) override;
   const SkinSource& Skin() const override { return *this; }
   const DictionarySets& Dictionaries() const override { return sets_; }
-  std::filesystem::path DataDirectory() const override { return workDir_; }
+  std::filesystem::path DataDirectory() const override { return files_.dataDir; }
+  FileLocations Locations() const override { return files_; }
   const DictionarySets& Sets() const noexcept { return sets_; }
   const std::filesystem::path& WorkDir() const noexcept { return workDir_; }
 
@@ -163,6 +168,7 @@ class MainWindow : public QWidget, public SkinSource, public OptionsHost, public
 
   Desktop& desktop_;
   std::filesystem::path workDir_;
+  FileLocations files_;
 
   // The loader fills the sets; it is declared after them, so it is joined
   // before they go.

@@ -24,8 +24,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: lexra-lookup [options] [--] WORD...\n"
     "       lexra-lookup [options] [--stdin] < QUERIES\n"
-    "Looks WORD up as Lexra does for a typed word, with the data files, user word\n"
-    "files and Lexra.ini of the current directory. Several WORDs are joined by spaces.\n"
+    "Looks WORD up as Lexra does for a typed word, with Lexra's data files, user word\n"
+    "files and Lexra.ini (see below). Several WORDs are joined by spaces.\n"
     "Without WORD, and standard input not a terminal, looks up each line of it.\n"
     "  --direction auto|en-id|id-en   direction (default: \"Language\" of Lexra.ini)\n"
     "  --phrases                      search phrases too (as with the phrase panel shown)\n"
@@ -42,8 +42,12 @@ constexpr const char* kUsage =
     "                                 sends one query, then reads its answer)\n"
     "  --load-all                     load all three data files, not only those the\n"
     "                                 lookup can reach\n"
+    "  --data-dir DIR                 every file in DIR (portable mode)\n"
     "  --help                         print this help\n"
-    "Exit status: 0 found (every query), 1 not found (any query), 2 bad usage.\n";
+    "Exit status: 0 found (every query), 1 not found (any query), 2 bad usage.\n"
+    "Files: portable mode when the current directory holds DataEn.dat, DataId.dat or\n"
+    "DataPr.dat; otherwise the dictionaries come from $XDG_DATA_DIRS/lexra, your words\n"
+    "from $XDG_DATA_HOME/lexra and Lexra.ini from $XDG_CONFIG_HOME/lexra.\n";
 
 struct Options {
   std::optional<LookupDirection> direction;
@@ -379,8 +383,19 @@ int AnswerLines(const DictionarySets& sets, MemoryLookupInputs& inputs, const st
 
 int RunLookupCli(const std::vector<std::string>& args, std::istream& in, bool inIsTerminal, std::ostream& out,
                  std::ostream& err, const std::filesystem::path& dir) {
+  return RunLookupCli(args, in, inIsTerminal, out, err, PortableLocations(dir));
+}
+
+int RunLookupCli(const std::vector<std::string>& givenArgs, std::istream& in, bool inIsTerminal,
+                 std::ostream& out, std::ostream& err, const FileLocations& givenFiles) {
+  std::vector<std::string> args = givenArgs;
+  std::string dataDirProblem;
+  const std::optional<std::filesystem::path> dataDir = TakeDataDirOption(args, dataDirProblem);
+  const FileLocations files = dataDir ? PortableLocations(*dataDir) : givenFiles;
+  const std::filesystem::path& dir = files.userDir;
   Options opt;
   std::optional<std::string> problem = ParseArgs(args, opt);
+  if (!dataDirProblem.empty()) problem = dataDirProblem;
   const bool batch = opt.stdinQueries || (opt.words.empty() && !inIsTerminal);
   if (!problem && !opt.help && !batch && opt.words.empty()) problem = "missing word";
   if (problem) {
@@ -388,12 +403,16 @@ int RunLookupCli(const std::vector<std::string>& args, std::istream& in, bool in
     return 2;
   }
   if (opt.help) {
-    out << kUsage;
+    out << kUsage << "\n" << DescribeLocations(files);
     return 0;
+  }
+  if (dataDir && !std::filesystem::is_directory(*dataDir)) {
+    err << "lexra-lookup: --data-dir " << dataDir->string() << ": no such directory\n";
+    return 2;
   }
 
   MemoryLookupInputs inputs;
-  SettingsFile settingsFile = OpenSettings(dir);
+  SettingsFile settingsFile = OpenSettings(files.configDir);
   ReadSettings(settingsFile, inputs.settings);
   inputs.settings.CompactMode = ReadCompactMode(settingsFile);
   inputs.direction = DirectionFromLanguage(inputs.settings.Language);
@@ -410,7 +429,7 @@ int RunLookupCli(const std::vector<std::string>& args, std::istream& in, bool in
   // The base-form sources, when the lookup may use them; missing files
   // simply leave their step out.
   BaseFormSources baseForms;
-  if (inputs.settings.BaseForms) LoadBaseForms(baseForms, dir);
+  if (inputs.settings.BaseForms) LoadBaseForms(baseForms, BaseFormDirs(files.englishBaseDir, files.hunspellDir));
 
   // The sets the lookups can reach, each complete, as the program has them
   // once its loader ended; a set no lookup reaches would only cost time.
@@ -419,8 +438,11 @@ int RunLookupCli(const std::vector<std::string>& args, std::istream& in, bool in
   const std::vector<const char*> names =
       opt.loadAll ? std::vector<const char*>(std::begin(kPackedFileNames), std::end(kPackedFileNames))
                   : FilesTheLookupReaches(inputs);
-  for (const LoadResult& result : LoadFiles(sets, names, dir, batch)) {
-    if (result.outcome != LoadOutcome::Loaded) {
+  if (!files.dictionaryFound) {
+    err << "lexra-lookup:" << NoDictionaryStatus(files) << "\n";
+  }
+  for (const LoadResult& result : LoadFiles(sets, names, files.dataDir, batch)) {
+    if (result.outcome != LoadOutcome::Loaded && files.dictionaryFound) {
       err << "lexra-lookup: " << result.name << ": "
           << (result.detail.empty() ? DescribeOutcome(result.outcome) : result.detail) << "\n";
     }
