@@ -71,6 +71,7 @@ class AboutWindow : public QDialog {
   QLabel* descriptionLabel_ = nullptr;
   QLabel* statisticsLabel_ = nullptr;
   QLabel* creditsLink_ = nullptr;
+  QLabel* locationsLabel_ = nullptr;
   QWidget* iconFrame_ = nullptr;
   GradientPanel* iconBackdrop_ = nullptr;
   QWidget* iconPanel_ = nullptr;

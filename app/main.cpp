@@ -108,10 +108,7 @@ int main(int argc, char** argv) {
   const lexra::FileLocations files =
       lexra::ResolveFileLocations(lexra::CurrentLocationEnvironment(line.dataDir));
   lexra::SystemDesktop desktop;
-  lexra::MainWindow::Options options;
-  options.workDir = files.dataDir;
-  options.locations = files;
-  lexra::MainWindow window(desktop, options);
+  lexra::MainWindow window(desktop, {files.dataDir, nullptr}, files);
   lexra::InstanceServer server(window);
   if (!socketPath.isEmpty()) server.Listen(socketPath);
   startLock.reset();

@@ -261,11 +261,13 @@ class MainWindow::WatcherHost final : public ClipboardWatcherHost {
   MainWindow& w_;
 };
 
-MainWindow::MainWindow(Desktop& desktop, Options options)
+MainWindow::MainWindow(Desktop& desktop, Options options) : MainWindow(desktop, options, PortableLocations(options.workDir)) {}
+
+MainWindow::MainWindow(Desktop& desktop, Options options, FileLocations locations)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
       desktop_(desktop),
       workDir_(std::move(options.workDir)),
-      files_(options.locations ? *options.locations : PortableLocations(workDir_)),
+      files_(std::move(locations)),
       layout_([this](bool compact) {
         settings_.CompactMode = compact;
         settingsFile_->WriteBoolean(kCompactModeKey, compact);

@@ -67,14 +67,15 @@ class MainWindow : public QWidget, public SkinSource, public OptionsHost, public
     std::filesystem::path workDir = ".";
     // The clipboard the watcher reads; the system clipboard when null.
     ClipboardReader* clipboard = nullptr;
-    // Where each kind of file is (the program passes what it resolved at
-    // start); every file in `workDir` when unset.
-    std::optional<FileLocations> locations;
   };
 
   // Builds the window and starts loading the dictionaries; the window then
   // runs its set-up. `desktop` must outlive the window.
   MainWindow(Desktop& desktop, Options options);
+  // The same with each kind of file where `locations` says (the program
+  // passes what it resolved at start); the first form has every file in
+  // options.workDir.
+  MainWindow(Desktop& desktop, Options options, FileLocations locations);
   // Stops and joins the loader before anything it fills is released.
   ~MainWindow() override;
 

@@ -86,9 +86,9 @@ InstanceServer::InstanceServer(MainWindow& window, QObject* parent)
 
 bool InstanceServer::Listen(const QString& path) {
   if (path.isEmpty()) return false;
-  if (server_->listen(path)) return true;
-  // Someone answering there means a live window; a file nobody answers on
-  // is a dead window's leftover and goes.
+  // Someone answering there means a live window, whose socket must stay
+  // (Qt would put the new one in its place); a file nobody answers on is a
+  // dead window's leftover and goes.
   QLocalSocket probe;
   probe.connectToServer(path);
   if (probe.waitForConnected(1000)) return false;
