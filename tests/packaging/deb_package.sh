@@ -24,7 +24,7 @@ installed=0
 finish() {
   lexra_cleanup_keep=$?
   [ -n "${SECOND_PID:-}" ] && kill "$SECOND_PID" 2>/dev/null || true
-  if [ "$installed" = 1 ]; then
+  if [ "$installed" = 1 ] && dpkg-query -W lexra >/dev/null 2>&1; then
     $SUDO env DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq lexra >/dev/null 2>&1 || true
   fi
   lexra_cleanup
@@ -147,7 +147,11 @@ msg=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM lexra 2>&1) || status
 echo "-- removing the package"
 $SUDO env DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq lexra >/dev/null
 [ ! -e /usr/bin/lexra ] && [ ! -e /usr/share/lexra ] || fail "apt-get remove left files behind"
-$SUDO env DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq lexra >/dev/null
+# Purging finds nothing more to take (the package has no configuration
+# files); when dpkg still knows it, it is purged too.
+if dpkg-query -W lexra >/dev/null 2>&1; then
+  $SUDO env DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq lexra >/dev/null
+fi
 installed=0
 dpkg-query -W -f='${Status}' lexra 2>/dev/null | grep -q "install ok installed" && fail "lexra is still known to dpkg"
 # The user's own files stay, as with any program.
