@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
   qInstallMessageHandler(previousHandler);
   for (const std::string& m : heldMessages) qWarning("%s", m.c_str());
   QApplication::setApplicationName(QStringLiteral("Lexra"));
-  QGuiApplication::setDesktopFileName(QStringLiteral("lexra"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.quorvane.lexra"));
 
   const std::string words = Joined(line.words);
   const QString socketPath = line.newInstance ? QString() : lexra::InstanceSocketPath();
