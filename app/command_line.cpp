@@ -8,8 +8,9 @@ namespace {
 
 // Qt's options that take a value ("-platform xcb").
 constexpr std::array<std::string_view, 12> kQtOptionsWithValue = {
-    "-platform", "-platformpluginpath", "-platformtheme", "-plugin",        "-qwindowgeometry", "-qwindowicon",
-    "-qwindowtitle", "-display",         "-style",        "-stylesheet", "-geometry",        "-title"};
+    "-platform",        "-platformpluginpath", "-platformtheme", "-plugin",
+    "-qwindowgeometry", "-qwindowicon",        "-qwindowtitle",  "-display",
+    "-style",           "-stylesheet",         "-geometry",      "-title"};
 
 bool IsSet(const std::optional<std::string>& value) { return value && !value->empty(); }
 
@@ -61,7 +62,9 @@ std::optional<std::string> NoDisplayProblem(const PlatformEnvironment& env,
                                             const std::optional<std::string>& platformArg) {
   const bool x11 = IsSet(env.display);
   const bool wayland = IsSet(env.waylandDisplay);
-  const std::string spec = IsSet(platformArg) ? *platformArg : IsSet(env.qtQpaPlatform) ? *env.qtQpaPlatform : "";
+  const std::string spec = IsSet(platformArg)         ? *platformArg
+                           : IsSet(env.qtQpaPlatform) ? *env.qtQpaPlatform
+                                                      : "";
   bool usable = false;
   if (spec.empty()) {
     usable = x11 || wayland;
@@ -83,8 +86,8 @@ std::optional<std::string> NoDisplayProblem(const PlatformEnvironment& env,
     }
   }
   if (usable) return std::nullopt;
-  return std::string("lexra: no display to open a window on (DISPLAY") + (wayland ? "" : " and WAYLAND_DISPLAY") +
-         " unset); lexra-lookup WORD answers in a terminal";
+  return std::string("lexra: no display to open a window on (DISPLAY") +
+         (wayland ? "" : " and WAYLAND_DISPLAY") + " unset); lexra-lookup WORD answers in a terminal";
 }
 
 }  // namespace lexra

@@ -123,8 +123,8 @@ std::string InstanceSocketName(std::string_view user, std::string_view display) 
   auto clean = [](std::string_view text) {
     std::string out;
     for (const char c : text) {
-      const bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-                        c == '-' || c == '_';
+      const bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                        c == '.' || c == '-' || c == '_';
       out.push_back(keep ? c : '_');
     }
     return out;

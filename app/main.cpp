@@ -51,15 +51,16 @@ std::string Joined(const std::vector<std::string>& words) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const lexra::LexraCommandLine line = lexra::ParseLexraCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  const lexra::LexraCommandLine line =
+      lexra::ParseLexraCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (!line.problem.empty()) {
     std::fprintf(stderr, "lexra: %s\n%s", line.problem.c_str(), lexra::kLexraUsage);
     return 2;
   }
   if (line.help) {
     std::fputs(lexra::kLexraUsage, stdout);
-    std::fputs(("\n" + lexra::DescribeLocations(lexra::ResolveFileLocations(
-                           lexra::CurrentLocationEnvironment(line.dataDir))))
+    std::fputs(("\n" + lexra::DescribeLocations(
+                           lexra::ResolveFileLocations(lexra::CurrentLocationEnvironment(line.dataDir))))
                    .c_str(),
                stdout);
     return 0;

@@ -1,5 +1,8 @@
 #include "app/single_instance.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -9,9 +12,6 @@
 #include <QLocalSocket>
 #include <QPointer>
 #include <QTimer>
-#include <pwd.h>
-#include <unistd.h>
-
 #include <memory>
 #include <vector>
 
@@ -52,8 +52,8 @@ QString InstanceSocketPath() {
   } else {
     display = platform.toUtf8();
   }
-  const std::optional<std::string> dir =
-      InstanceRuntimeDir(qgetenv("XDG_RUNTIME_DIR").toStdString(), QDir::tempPath().toStdString(), ::getuid());
+  const std::optional<std::string> dir = InstanceRuntimeDir(qgetenv("XDG_RUNTIME_DIR").toStdString(),
+                                                            QDir::tempPath().toStdString(), ::getuid());
   if (!dir) return {};
   return QString::fromStdString(*dir + "/" + InstanceSocketName(UserName(), display.toStdString()));
 }
@@ -118,7 +118,8 @@ void InstanceServer::Serve(QLocalSocket* socket) {
   connect(socket, &QLocalSocket::readyRead, this, [this, guard, parser, answer] {
     if (!guard) return;
     const QByteArray bytes = guard->readAll();
-    const auto state = parser->Feed(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    const auto state =
+        parser->Feed(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     if (state == InstanceRequestParser::State::Bad) {
       guard->abort();
       return;

@@ -157,7 +157,9 @@ LocationEnvironment CurrentLocationEnvironment(std::optional<fs::path> dataDirOp
 }
 
 std::string DescribeLocations(const FileLocations& l) {
-  auto where = [](const fs::path& file) { return IsFile(file) ? file.string() : file.string() + " (missing)"; };
+  auto where = [](const fs::path& file) {
+    return IsFile(file) ? file.string() : file.string() + " (missing)";
+  };
   std::string out;
   if (l.portable) {
     out += "Portable mode: every file in " + l.dataDir.string() + "\n";
@@ -198,7 +200,8 @@ bool CreateMissingDirectories(const fs::path& dir, std::error_code& error) {
   }
   if (fs::is_directory(dir, error)) return true;
   error.clear();
-  if (dir.has_parent_path() && dir.parent_path() != dir && !CreateMissingDirectories(dir.parent_path(), error)) {
+  if (dir.has_parent_path() && dir.parent_path() != dir &&
+      !CreateMissingDirectories(dir.parent_path(), error)) {
     return false;
   }
   if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {

@@ -83,7 +83,8 @@ FileLocations ResolveFileLocations(const LocationEnvironment& env);
 
 // The environment of this process: its working directory, HOME and the XDG
 // variables, and the installation's share/lexra beside the running program.
-LocationEnvironment CurrentLocationEnvironment(std::optional<std::filesystem::path> dataDirOption = std::nullopt);
+LocationEnvironment CurrentLocationEnvironment(
+    std::optional<std::filesystem::path> dataDirOption = std::nullopt);
 
 // A few lines telling where each kind of file is (for --help and the about
 // window), ending in '\n'.

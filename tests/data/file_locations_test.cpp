@@ -116,7 +116,8 @@ TEST_F(FileLocationsTest, DefaultDataDirsAndNoDictionaryAnywhere) {
   const FileLocations l = ResolveFileLocations(env_);
   EXPECT_EQ(l.searched, (std::vector<fs::path>{"/usr/local/share/lexra", "/usr/share/lexra"}));
   if (!l.dictionaryFound) {
-    EXPECT_EQ(NoDictionaryStatus(l), " No dictionary found; looked in /usr/local/share/lexra, /usr/share/lexra");
+    EXPECT_EQ(NoDictionaryStatus(l),
+              " No dictionary found; looked in /usr/local/share/lexra, /usr/share/lexra");
     EXPECT_NE(DescribeLocations(l).find("none found; looked in /usr/local/share/lexra /usr/share/lexra"),
               std::string::npos);
   }
@@ -125,7 +126,7 @@ TEST_F(FileLocationsTest, DefaultDataDirsAndNoDictionaryAnywhere) {
 TEST_F(FileLocationsTest, HunspellPairFromDataDirsElseTheSystemDirectory) {
   FileLocations l = ResolveFileLocations(env_);
   EXPECT_EQ(l.hunspellDir, env_.systemHunspellDir);  // even when missing there
-  Touch(root_ / "local" / "lexra" / "id_ID.aff");     // half a pair does not count
+  Touch(root_ / "local" / "lexra" / "id_ID.aff");    // half a pair does not count
   Touch(root_ / "usr" / "lexra" / "id_ID.aff");
   Touch(root_ / "usr" / "lexra" / "id_ID.dic");
   l = ResolveFileLocations(env_);
@@ -153,15 +154,16 @@ TEST_F(FileLocationsTest, WritersMakeTheUserDirectoriesOnlyInInstalledMode) {
   EXPECT_FALSE(fs::exists(words));
   std::error_code why;
   EXPECT_FALSE(SaveUserWordText(UserWordKind::English, "a=b", words, MissingDirectory::Fail, why));
-  EXPECT_TRUE(SaveUserWordText(UserWordKind::English, "a=b", words, MissingDirectory::Create, why)) << why.message();
+  EXPECT_TRUE(SaveUserWordText(UserWordKind::English, "a=b", words, MissingDirectory::Create, why))
+      << why.message();
   EXPECT_EQ(LoadUserWordText(UserWordKind::English, words), "a=b");
 }
 
 TEST_F(FileLocationsTest, ADirectoryThatCannotBeMadeFailsTheWrite) {
   Touch(root_ / "file");  // a file where a directory should be
   std::error_code why;
-  EXPECT_FALSE(SaveUserWordText(UserWordKind::English, "a=b", root_ / "file" / "lexra", MissingDirectory::Create,
-                                why));
+  EXPECT_FALSE(SaveUserWordText(UserWordKind::English, "a=b", root_ / "file" / "lexra",
+                                MissingDirectory::Create, why));
   EXPECT_TRUE(why);
 }
 

@@ -4,16 +4,16 @@
 // line naming where it looked when no dictionary is found).
 #include "app/single_instance.h"
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocalSocket>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QtTest>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
-
 #include <cstring>
 #include <filesystem>
 #include <future>
@@ -43,9 +43,9 @@ class FakeClipboard final : public lexra::ClipboardReader {
 };
 
 void WriteEnglish(const fs::path& dir) {
-  QVERIFY(lexra::pack::WriteBinaryFile(
-      dir / "DataEn.dat", lexra::pack::BuildPackedFile("run\r\nwalk\r\n", "lari\r\nberjalan\r\n",
-                                                       lexra::pack::DayCount(2024, 1, 1), 1)));
+  QVERIFY(lexra::pack::WriteBinaryFile(dir / "DataEn.dat",
+                                       lexra::pack::BuildPackedFile("run\r\nwalk\r\n", "lari\r\nberjalan\r\n",
+                                                                    lexra::pack::DayCount(2024, 1, 1), 1)));
 }
 
 QString StatusOf(MainWindow& w) { return w.findChild<QLabel*>(QStringLiteral("StatusLabel"))->text(); }
@@ -53,7 +53,8 @@ QString StatusOf(MainWindow& w) { return w.findChild<QLabel*>(QStringLiteral("St
 // The request sent from a thread of its own, as a second process would
 // send it, while this thread's event loop lets the window answer.
 std::optional<std::string> Send(const QString& path, const lexra::InstanceRequest& request) {
-  auto answer = std::async(std::launch::async, [&] { return lexra::SendToRunningInstance(path, request, 10000); });
+  auto answer =
+      std::async(std::launch::async, [&] { return lexra::SendToRunningInstance(path, request, 10000); });
   while (answer.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   }
@@ -166,7 +167,8 @@ class SingleInstanceTest : public QObject {
     MainWindow window(desktop, {files.dataDir, &clipboard}, files);
     window.show();
     QTRY_VERIFY(window.LoadingEnded());
-    QCOMPARE(StatusOf(window), QString::fromStdString(" No dictionary found; looked in " + (root_ / "share" / "lexra").string()));
+    QCOMPARE(StatusOf(window), QString::fromStdString(" No dictionary found; looked in " +
+                                                      (root_ / "share" / "lexra").string()));
     // Start-up read the settings and made nothing.
     QVERIFY(!fs::exists(root_ / "home"));
     window.findChild<QToolButton*>(QStringLiteral("ContainButton"))->click();
