@@ -18,7 +18,7 @@ for f in bin/lexra bin/lexra-lookup bin/lexra-pack \
          share/lexra/lexra.txt share/applications/org.quorvane.lexra.desktop \
          share/metainfo/org.quorvane.lexra.metainfo.xml \
          share/icons/hicolor/16x16/apps/lexra.png share/icons/hicolor/256x256/apps/lexra.png \
-         share/man/man1/lexra.1 share/man/man1/lexra-lookup.1 share/man/man1/lexra-pack.1 \
+         share/man/man1/lexra.1.gz share/man/man1/lexra-lookup.1.gz share/man/man1/lexra-pack.1.gz \
          share/doc/lexra/copyright; do
   [ -f "$prefix/$f" ] || fail "$f is not installed"
 done
