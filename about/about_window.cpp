@@ -259,8 +259,10 @@ void AboutWindow::SetUp() {
   creditsLink_->adjustSize();
 
   const FileLocations locations = host_.Locations();
-  const QString line = QString::fromStdString(LocationsLine(locations, qEnvironmentVariable("HOME").toStdString()));
-  locationsLabel_->setText(locationsLabel_->fontMetrics().elidedText(line, Qt::ElideMiddle, locationsLabel_->width()));
+  const QString line =
+      QString::fromStdString(LocationsLine(locations, qEnvironmentVariable("HOME").toStdString()));
+  locationsLabel_->setText(
+      locationsLabel_->fontMetrics().elidedText(line, Qt::ElideMiddle, locationsLabel_->width()));
   locationsLabel_->setToolTip(QString::fromStdString(DescribeLocations(locations)).trimmed());
 
   icon_ = QPixmap(QStringLiteral(":/lexra/MAINICON.png"));

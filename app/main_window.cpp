@@ -246,7 +246,8 @@ class MainWindow::WatcherHost final : public ClipboardWatcherHost {
   MainWindow& w_;
 };
 
-MainWindow::MainWindow(Desktop& desktop, Options options) : MainWindow(desktop, options, PortableLocations(options.workDir)) {}
+MainWindow::MainWindow(Desktop& desktop, Options options)
+    : MainWindow(desktop, options, PortableLocations(options.workDir)) {}
 
 MainWindow::MainWindow(Desktop& desktop, Options options, FileLocations locations)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
@@ -563,7 +564,9 @@ void MainWindow::SetUp() {
   ApplySkin(settings_.Skin);
 }
 
-void MainWindow::ReopenSettings() { settingsFile_.emplace(OpenSettings(files_.configDir, files_.missingDirectory)); }
+void MainWindow::ReopenSettings() {
+  settingsFile_.emplace(OpenSettings(files_.configDir, files_.missingDirectory));
+}
 
 void MainWindow::ReadAndApplySettings() {
   ReadSettings(*settingsFile_, settings_);
@@ -741,7 +744,8 @@ bool MainWindow::FindFromEdit() { return lookup_->FindFromEdit(); }
 
 void MainWindow::OpenAddWordWindow() {
   // At most one: a second click brings the open window forward as it is.
-  if (addWordWindow_.isNull()) addWordWindow_ = new AddWordWindow(*this, desktop_, files_.userDir, this, files_.missingDirectory);
+  if (addWordWindow_.isNull())
+    addWordWindow_ = new AddWordWindow(*this, desktop_, files_.userDir, this, files_.missingDirectory);
   addWordWindow_->show();
   addWordWindow_->raise();
   addWordWindow_->activateWindow();

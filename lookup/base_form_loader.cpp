@@ -18,7 +18,7 @@ BaseFormLoadResult LoadBaseForms(BaseFormSources& sources, const BaseFormDirs& d
   }
   if (cancelled()) return result;
   if (auto indonesian = HunspellStems::Open(dirs.hunspell / kIndonesianAffixFileName,
-                                                 dirs.hunspell / kIndonesianWordFileName)) {
+                                            dirs.hunspell / kIndonesianWordFileName)) {
     sources.PublishIndonesian(std::move(indonesian));
     result.indonesian = true;
   }

@@ -67,7 +67,8 @@ class SettingsFile {
 
 // The handle on "Lexra.ini" in `dir` (the program passes its working
 // directory, taken once at start).
-SettingsFile OpenSettings(const std::filesystem::path& dir, MissingDirectory missing = MissingDirectory::Fail);
+SettingsFile OpenSettings(const std::filesystem::path& dir,
+                          MissingDirectory missing = MissingDirectory::Fail);
 
 // Reads every option except "CompactMode" into `settings`, in the file's key
 // order: "Language", "WordsBefore", "WordsAfter", "MaxContainTexts",

@@ -429,7 +429,8 @@ int RunLookupCli(const std::vector<std::string>& givenArgs, std::istream& in, bo
   // The base-form sources, when the lookup may use them; missing files
   // simply leave their step out.
   BaseFormSources baseForms;
-  if (inputs.settings.BaseForms) LoadBaseForms(baseForms, BaseFormDirs(files.englishBaseDir, files.hunspellDir));
+  if (inputs.settings.BaseForms)
+    LoadBaseForms(baseForms, BaseFormDirs(files.englishBaseDir, files.hunspellDir));
 
   // The sets the lookups can reach, each complete, as the program has them
   // once its loader ended; a set no lookup reaches would only cost time.
