@@ -108,7 +108,8 @@ TEST(LocationsLine, NamesTheDirectoriesWithTheHomeShortened) {
   installed.dataDir = "/usr/share/lexra";
   installed.userDir = "/home/ana/.local/share/lexra";
   installed.configDir = "/home/ana/.config/lexra";
-  EXPECT_EQ(LocationsLine(installed, "/home/ana"), "Data: /usr/share/lexra  Yours: ~/.local/share/lexra, ~/.config/lexra");
+  EXPECT_EQ(LocationsLine(installed, "/home/ana"),
+            "Data: /usr/share/lexra  Yours: ~/.local/share/lexra, ~/.config/lexra");
   installed.dictionaryFound = false;
   EXPECT_EQ(LocationsLine(installed, ""),
             "Data: none found  Yours: /home/ana/.local/share/lexra, /home/ana/.config/lexra");
