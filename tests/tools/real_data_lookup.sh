@@ -39,6 +39,16 @@ if out=$("$lookup" --json qzxqzx); then
 fi
 expect "$out" '"status":" not found"'
 
+# Misspelt words: still not found (exit status 1), with the intended word first.
+for pair in beutiful:beautiful rumha:rumah; do
+  if out=$("$lookup" --json "${pair%%:*}"); then
+    echo "${pair%%:*} was found" >&2
+    exit 1
+  fi
+  expect "$out" '"status":" not found - did you mean:"'
+  expect "$out" "\"suggestions\":[\"${pair#*:}\""
+done
+
 # Batch mode: three lines answered as three single runs answer them, with the
 # query first; exit status 1 since one was not found.
 if batch=$(printf 'walked\nmakan\nqqq\n' | "$lookup" --stdin --json); then
