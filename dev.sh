@@ -9,7 +9,8 @@
 #                   and Lexra.ini there are kept)
 #   ./dev.sh test   install what is missing, build and run the whole test suite:
 #                   unit and window tests (offscreen) with a smoke test of the
-#                   real program on Xvfb, an AddressSanitizer +
+#                   real program on Xvfb, the Debian package built, installed,
+#                   used and removed, an AddressSanitizer +
 #                   UndefinedBehaviorSanitizer build with the fuzzers, and a
 #                   ThreadSanitizer build of the core
 set -euo pipefail
@@ -22,7 +23,8 @@ PACKAGES=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
           dict-freedict-eng-ind wordnet-base libhunspell-dev hunspell-id
           dict-freedict-eng-fin dict-freedict-fin-eng dict-freedict-pol-eng dict-freedict-ell-eng
           dict-freedict-fin-ind dict-freedict-pol-ind dict-freedict-ell-ind
-          qt6-base-dev libgl-dev fonts-liberation2 xvfb xauth xdotool x11-utils xclip imagemagick)
+                    qt6-base-dev libgl-dev fonts-liberation2 xvfb xauth xdotool x11-utils xclip imagemagick
+          desktop-file-utils appstream dpkg-dev file)
 
 install_missing() {
   local missing=() p
@@ -76,6 +78,13 @@ cmd_test() {
   echo "== unit tests (g++)"
   configure_and_build build -DCMAKE_BUILD_TYPE=Release
   ctest --test-dir build --output-on-failure -j "$JOBS"
+
+  # The Debian package, from the Release build just tested: installed with
+  # apt-get, used from PATH by a new user, then removed.
+  echo "== Debian package"
+  rm -f build/lexra_*.deb
+  (cd build && cpack -G DEB >/dev/null)
+  tests/packaging/deb_package.sh build/lexra_*.deb build
 
   echo "== AddressSanitizer + UndefinedBehaviorSanitizer, fuzzers (clang)"
   configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \

@@ -68,4 +68,18 @@ std::array<PackedFileStatistics, 3> ReadStatistics(const DictionarySets& sets,
   return files;
 }
 
+std::string LocationsLine(const FileLocations& l, const std::string& home) {
+  auto shown = [&home](const std::filesystem::path& path) {
+    const std::string text = path.string();
+    if (!home.empty() && home != "/" && text.rfind(home, 0) == 0 &&
+        (text.size() == home.size() || text[home.size()] == '/')) {
+      return "~" + text.substr(home.size());
+    }
+    return text;
+  };
+  if (l.portable) return "Files: " + shown(l.dataDir);
+  const std::string data = l.dictionaryFound ? shown(l.dataDir) : std::string("none found");
+  return "Data: " + data + "  Yours: " + shown(l.userDir) + ", " + shown(l.configDir);
+}
+
 }  // namespace lexra

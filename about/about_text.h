@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "data/file_locations.h"
+
 namespace lexra {
 
 struct DictionarySets;
@@ -66,5 +68,11 @@ std::string BuildStatisticsText(const std::array<PackedFileStatistics, 3>& files
 // "DataEn.dat", "DataId.dat" and "DataPr.dat" in `dataDir`, in that order.
 std::array<PackedFileStatistics, 3> ReadStatistics(const DictionarySets& sets,
                                                    const std::filesystem::path& dataDir);
+
+// The one line under the credits that tells where the files are: in
+// portable mode "Files: DIR"; installed, "Data: DIR  Yours: DIR, DIR" (the
+// dictionaries, then the user's words and settings directories). A path
+// inside `home` starts with "~".
+std::string LocationsLine(const FileLocations& locations, const std::string& home);
 
 }  // namespace lexra

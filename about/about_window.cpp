@@ -211,6 +211,16 @@ void AboutWindow::Build() {
   creditsLink_->setObjectName(QStringLiteral("CreditsLink"));
   creditsLink_->move(73, 161);
 
+  // Where the files are: one small line in the strip under the credits and
+  // the icon frame, elided in the middle; the tooltip has the whole story.
+  locationsLabel_ = new QLabel(body_);
+  locationsLabel_->setObjectName(QStringLiteral("LocationsLabel"));
+  QFont small = font();
+  small.setPixelSize(9);
+  locationsLabel_->setFont(small);
+  locationsLabel_->setGeometry(8, 177, 297, 12);
+  locationsLabel_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
   auto* frame = new ColourPanel(kIconFrameColor, body_);
   frame->setObjectName(QStringLiteral("IconFrame"));
   frame->setGeometry(8, 7, 57, 169);
@@ -248,6 +258,13 @@ void AboutWindow::SetUp() {
   statisticsLabel_->setText(LabelText(BuildStatisticsText(files)));
   creditsLink_->setText(ToQString(kCreditsAddress));
   creditsLink_->adjustSize();
+
+  const FileLocations locations = host_.Locations();
+  const QString line =
+      QString::fromStdString(LocationsLine(locations, qEnvironmentVariable("HOME").toStdString()));
+  locationsLabel_->setText(
+      locationsLabel_->fontMetrics().elidedText(line, Qt::ElideMiddle, locationsLabel_->width()));
+  locationsLabel_->setToolTip(QString::fromStdString(DescribeLocations(locations)).trimmed());
 
   icon_ = QPixmap(QStringLiteral(":/lexra/MAINICON.png"));
   if (!icon_.isNull() && icon_.size() != QSize(32, 32)) {

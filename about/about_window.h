@@ -6,6 +6,8 @@
 #include <QPixmap>
 #include <filesystem>
 
+#include "data/file_locations.h"
+
 class QLabel;
 
 namespace lexra {
@@ -30,6 +32,9 @@ class AboutHost {
   // Where "DataEn.dat", "DataId.dat" and "DataPr.dat" lie (the loader's
   // directory); the window reads their trailer dates from there.
   virtual std::filesystem::path DataDirectory() const = 0;
+  // Where every kind of file was found; the window tells it on its
+  // statistics. Every file in DataDirectory() unless told otherwise.
+  virtual FileLocations Locations() const { return PortableLocations(DataDirectory()); }
   // The skin the windows paint with.
   virtual const SkinSource& Skin() const = 0;
 };
@@ -66,6 +71,7 @@ class AboutWindow : public QDialog {
   QLabel* descriptionLabel_ = nullptr;
   QLabel* statisticsLabel_ = nullptr;
   QLabel* creditsLink_ = nullptr;
+  QLabel* locationsLabel_ = nullptr;
   QWidget* iconFrame_ = nullptr;
   GradientPanel* iconBackdrop_ = nullptr;
   QWidget* iconPanel_ = nullptr;

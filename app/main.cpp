@@ -1,24 +1,120 @@
-// lexra: the dictionary's main window, in the current working directory,
-// where it finds its data files, the user's word files, "Lexra.ini" and
-// "lexra.txt". Takes no arguments; exits with 0 when the window has closed.
+// lexra: the dictionary's main window. Finds its files as described in
+// data/file_locations.h (portable mode in a directory that holds the data,
+// else the installed and per-user places). One window per user and display:
+// a later start raises it, has it look its WORDs up, and exits with 0.
+// Exits with 0 when the window has closed, 1 without a display, 2 on bad
+// usage.
 #include <QApplication>
+#include <QLockFile>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
 
+#include "app/command_line.h"
 #include "app/main_window.h"
 #include "app/platform_choice.h"
+#include "app/single_instance.h"
+#include "data/file_locations.h"
 #include "skin/qt/desktop.h"
 
+namespace {
+
+// While the application is being built, Qt's complaints about the display
+// are held back: when the platform cannot start, one line of ours says so
+// (and the process ends with 1 instead of Qt's abort and core dump); when it
+// starts, they are passed on.
+QtMessageHandler previousHandler = nullptr;
+std::vector<std::string> heldMessages;
+
+void StartUpMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type == QtFatalMsg) {
+    std::fprintf(stderr, "%s\n", lexra::kDisplayUnusable);
+    std::fflush(stderr);
+    std::_Exit(1);
+  }
+  if (context.category != nullptr && std::string(context.category).rfind("qt.qpa", 0) == 0) {
+    heldMessages.push_back(message.toStdString());
+    return;
+  }
+  if (previousHandler != nullptr) previousHandler(type, context, message);
+}
+
+std::string Joined(const std::vector<std::string>& words) {
+  std::string text;
+  for (const std::string& w : words) text += (text.empty() ? "" : " ") + w;
+  return text;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  const lexra::LexraCommandLine line =
+      lexra::ParseLexraCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  if (!line.problem.empty()) {
+    std::fprintf(stderr, "lexra: %s\n%s", line.problem.c_str(), lexra::kLexraUsage);
+    return 2;
+  }
+  if (line.help) {
+    std::fputs(lexra::kLexraUsage, stdout);
+    std::fputs(("\n" + lexra::DescribeLocations(
+                           lexra::ResolveFileLocations(lexra::CurrentLocationEnvironment(line.dataDir))))
+                   .c_str(),
+               stdout);
+    return 0;
+  }
+  if (line.dataDir && !std::filesystem::is_directory(*line.dataDir)) {
+    std::fprintf(stderr, "lexra: --data-dir %s: no such directory\n", line.dataDir->c_str());
+    return 2;
+  }
+
   if (const auto platform = lexra::PreferredQtPlatform(lexra::CurrentPlatformEnvironment())) {
     ::setenv("QT_QPA_PLATFORM", platform->c_str(), 1);
   }
+  if (const auto problem = lexra::NoDisplayProblem(lexra::CurrentPlatformEnvironment(), line.platform)) {
+    std::fprintf(stderr, "%s\n", problem->c_str());
+    return 1;
+  }
+  previousHandler = qInstallMessageHandler(StartUpMessageHandler);
   QApplication app(argc, argv);
+  qInstallMessageHandler(previousHandler);
+  for (const std::string& m : heldMessages) qWarning("%s", m.c_str());
   QApplication::setApplicationName(QStringLiteral("Lexra"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.quorvane.lexra"));
 
+  const std::string words = Joined(line.words);
+  const QString socketPath = line.newInstance ? QString() : lexra::InstanceSocketPath();
+  // The lock keeps two starts at the same moment from both becoming the
+  // window: the second waits until the first listens, then asks it.
+  std::unique_ptr<QLockFile> startLock;
+  if (!socketPath.isEmpty()) {
+    startLock = std::make_unique<QLockFile>(socketPath + QStringLiteral(".lock"));
+    startLock->tryLock(10000);
+    lexra::InstanceRequest request;
+    request.raise = !line.status;
+    if (!words.empty()) request.lookup = words;
+    request.status = line.status;
+    if (const auto status = lexra::SendToRunningInstance(socketPath, request)) {
+      if (line.status) std::printf("%s\n", status->c_str());
+      return 0;
+    }
+  }
+  if (line.status) {
+    std::fprintf(stderr, "lexra: no Lexra window is open on this display\n");
+    return 1;
+  }
+
+  const lexra::FileLocations files =
+      lexra::ResolveFileLocations(lexra::CurrentLocationEnvironment(line.dataDir));
   lexra::SystemDesktop desktop;
-  lexra::MainWindow window(desktop, {std::filesystem::current_path(), nullptr});
+  lexra::MainWindow window(desktop, {files.dataDir, nullptr}, files);
+  lexra::InstanceServer server(window);
+  if (!socketPath.isEmpty()) server.Listen(socketPath);
+  startLock.reset();
   window.show();
+  if (!words.empty()) lexra::LookUpWhenLoaded(window, QString::fromStdString(words));
   QApplication::exec();
   return 0;
 }

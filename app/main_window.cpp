@@ -247,9 +247,13 @@ class MainWindow::WatcherHost final : public ClipboardWatcherHost {
 };
 
 MainWindow::MainWindow(Desktop& desktop, Options options)
+    : MainWindow(desktop, options, PortableLocations(options.workDir)) {}
+
+MainWindow::MainWindow(Desktop& desktop, Options options, FileLocations locations)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
       desktop_(desktop),
       workDir_(std::move(options.workDir)),
+      files_(std::move(locations)),
       layout_([this](bool compact) {
         settings_.CompactMode = compact;
         settingsFile_->WriteBoolean(kCompactModeKey, compact);
@@ -267,14 +271,14 @@ MainWindow::MainWindow(Desktop& desktop, Options options)
   // Loading runs while the rest of the window is built. Its end is passed
   // to this thread as a queued call; a call still queued when the window
   // goes is dropped with it.
-  loader_ = std::make_unique<LoaderThread>(sets_, workDir_, [this] {
+  loader_ = std::make_unique<LoaderThread>(sets_, files_.dataDir, [this] {
     QMetaObject::invokeMethod(
         this, [this] { OnLoaderFinished(); }, Qt::QueuedConnection);
   });
   loader_->Start();
   // The base-form data loads on a thread of its own; a lookup never waits
   // for it and simply leaves those steps out until it is there.
-  baseForms_ = std::make_unique<BaseFormLoader>(workDir_);
+  baseForms_ = std::make_unique<BaseFormLoader>(BaseFormDirs(files_.englishBaseDir, files_.hunspellDir));
   baseForms_->Start();
 
   titleImages_ = LoadTitleImageList();
@@ -509,7 +513,7 @@ void MainWindow::CreateControls() {
       sets_, *inputs_,
       LookupOutputs{*wordListView_, *translationTextView_, *relatedListView_, *relatedTextView_, *phraseListView_,
                     *statusLine_},
-      workDir_);
+      files_.userDir);
   // Typed lookups and the clipboard watcher both go through this lookup.
   lookup_->SetBaseForms(&baseForms_->Sources());
   lookup_->EnableSuggestions(true);
@@ -549,7 +553,7 @@ void MainWindow::SetUp() {
   // The region is made once, for the window as created (354 x 432), and
   // kept when the height changes.
   ShapeWindow(*this);
-  settingsFile_.emplace(OpenSettings(workDir_));
+  settingsFile_.emplace(OpenSettings(files_.configDir, files_.missingDirectory));
 
   setWindowTitle(QString::fromLatin1(kCaption));
   titleLabel_->setText(windowTitle());
@@ -580,7 +584,9 @@ void MainWindow::SetUp() {
   ApplySkin(settings_.Skin);
 }
 
-void MainWindow::ReopenSettings() { settingsFile_.emplace(OpenSettings(workDir_)); }
+void MainWindow::ReopenSettings() {
+  settingsFile_.emplace(OpenSettings(files_.configDir, files_.missingDirectory));
+}
 
 void MainWindow::ReadAndApplySettings() {
   ReadSettings(*settingsFile_, settings_);
@@ -766,7 +772,8 @@ void MainWindow::ChooseSuggestion(int row) {
 
 void MainWindow::OpenAddWordWindow() {
   // At most one: a second click brings the open window forward as it is.
-  if (addWordWindow_.isNull()) addWordWindow_ = new AddWordWindow(*this, desktop_, workDir_, this);
+  if (addWordWindow_.isNull())
+    addWordWindow_ = new AddWordWindow(*this, desktop_, files_.userDir, this, files_.missingDirectory);
   addWordWindow_->show();
   addWordWindow_->raise();
   addWordWindow_->activateWindow();
@@ -777,7 +784,7 @@ void MainWindow::OpenAboutWindow() { ShowAboutWindow(*this, desktop_, this); }
 void MainWindow::OpenHelp() {
   // Whether the desktop could open it is not looked at: a missing file or
   // a desktop without a program for it gives no message.
-  desktop_.OpenUrl(QUrl::fromLocalFile(PathToQString(std::filesystem::absolute(workDir_ / "lexra.txt"))));
+  desktop_.OpenUrl(QUrl::fromLocalFile(PathToQString(std::filesystem::absolute(files_.helpFile))));
   showMinimized();
 }
 
@@ -790,6 +797,11 @@ void MainWindow::OnLoaderFinished() {
     if (r.outcome == LoadOutcome::Loaded) continue;
     status += (status.empty() ? " " : ", ") + r.name + ": " + DescribeOutcome(r.outcome);
     details += (details.empty() ? "" : "\n") + r.name + ": " + r.detail;
+  }
+  if (!files_.dictionaryFound) {
+    // Nothing to load anywhere: say where the dictionaries were looked for.
+    status = NoDictionaryStatus(files_);
+    details = DescribeLocations(files_);
   }
   if (status.empty()) {
     statusLine_->SetText(" OK");

@@ -18,6 +18,7 @@
 #include "app/window_layout.h"
 #include "about/about_window.h"
 #include "data/dictionary_set.h"
+#include "data/file_locations.h"
 #include "lookup/lookup_views.h"
 #include "settings/settings.h"
 #include "settings/qt/options_window.h"
@@ -71,6 +72,10 @@ class MainWindow : public QWidget, public SkinSource, public OptionsHost, public
   // Builds the window and starts loading the dictionaries; the window then
   // runs its set-up. `desktop` must outlive the window.
   MainWindow(Desktop& desktop, Options options);
+  // The same with each kind of file where `locations` says (the program
+  // passes what it resolved at start); the first form has every file in
+  // options.workDir.
+  MainWindow(Desktop& desktop, Options options, FileLocations locations);
   // Stops and joins the loader before anything it fills is released.
   ~MainWindow() override;
 
@@ -97,7 +102,8 @@ class MainWindow : public QWidget, public SkinSource, public OptionsHost, public
   void SetMainWindowOpacity(int value) override;
   const SkinSource& Skin() const override { return *this; }
   const DictionarySets& Dictionaries() const override { return sets_; }
-  std::filesystem::path DataDirectory() const override { return workDir_; }
+  std::filesystem::path DataDirectory() const override { return files_.dataDir; }
+  FileLocations Locations() const override { return files_; }
   const DictionarySets& Sets() const noexcept { return sets_; }
   const std::filesystem::path& WorkDir() const noexcept { return workDir_; }
 
@@ -166,6 +172,7 @@ class MainWindow : public QWidget, public SkinSource, public OptionsHost, public
 
   Desktop& desktop_;
   std::filesystem::path workDir_;
+  FileLocations files_;
 
   // The loader fills the sets; it is declared after them, so it is joined
   // before they go.

@@ -238,6 +238,12 @@ bool SaveUserWordText(UserWordKind kind, std::string_view text, const std::files
   return WriteFileAtomically(dir / UserWordFileName(kind), text, error);
 }
 
+bool SaveUserWordText(UserWordKind kind, std::string_view text, const std::filesystem::path& dir,
+                      MissingDirectory missing, std::error_code& error) {
+  if (missing == MissingDirectory::Create && !CreateMissingDirectories(dir, error)) return false;
+  return WriteFileAtomically(dir / UserWordFileName(kind), text, error);
+}
+
 std::string SortUserWordText(std::string_view text) {
   std::vector<std::string_view> lines = SplitLines(text);
   // std::char_traits<char> compares bytes as unsigned char, and a prefix

@@ -9,6 +9,8 @@
 #include <system_error>
 #include <vector>
 
+#include "data/file_locations.h"
+
 namespace lexra {
 
 enum class UserWordKind { English, Indonesian, Phrase };
@@ -83,6 +85,10 @@ bool SaveUserWordText(UserWordKind kind, std::string_view text, const std::files
 // The same, and on failure sets `error` to the reason (cleared on success).
 bool SaveUserWordText(UserWordKind kind, std::string_view text, const std::filesystem::path& dir,
                       std::error_code& error);
+// The same; with MissingDirectory::Create a missing `dir` is made first
+// (mode 0700), as the per-user directory of an installed program is.
+bool SaveUserWordText(UserWordKind kind, std::string_view text, const std::filesystem::path& dir,
+                      MissingDirectory missing, std::error_code& error);
 // The lines in unsigned byte order, each followed by CR LF.
 std::string SortUserWordText(std::string_view text);
 

@@ -79,11 +79,12 @@ QString EditorPlainText(const LowerCaseEdit& edit) {
 }  // namespace
 
 AddWordWindow::AddWordWindow(const SkinSource& skin, Desktop& desktop, std::filesystem::path userDir,
-                             QWidget* owner)
+                             QWidget* owner, MissingDirectory missingDirectory)
     : QWidget(owner, Qt::Window | Qt::FramelessWindowHint),
       skin_(skin),
       desktop_(desktop),
-      userDir_(std::move(userDir)) {
+      userDir_(std::move(userDir)),
+      missingDirectory_(missingDirectory) {
   Build();
 }
 
@@ -271,7 +272,7 @@ AddWordWindow::SaveOutcome AddWordWindow::Save() {
   }
   const UserWordKind kind = ChosenKind();
   std::error_code why;
-  if (!SaveUserWordText(kind, text, userDir_, why)) {
+  if (!SaveUserWordText(kind, text, userDir_, missingDirectory_, why)) {
     // The old file is untouched and the words are still here: say so, and
     // keep the mark so that "Open" asks again before anything is replaced.
     std::error_code ignored;

@@ -31,7 +31,9 @@ class AddWordWindow : public QWidget {
   // front of, with its background taken from `skin` now; title, frame and
   // panels read `skin` again at every paint. Opens "Lexra_en.dat" of
   // `userDir` and locks the choice. `skin` and `desktop` must outlive it.
-  AddWordWindow(const SkinSource& skin, Desktop& desktop, std::filesystem::path userDir, QWidget* owner);
+  // With MissingDirectory::Create a save makes `userDir` when it is missing.
+  AddWordWindow(const SkinSource& skin, Desktop& desktop, std::filesystem::path userDir, QWidget* owner,
+                MissingDirectory missingDirectory = MissingDirectory::Fail);
 
   // The file the choice controls select.
   UserWordKind ChosenKind() const;
@@ -67,6 +69,7 @@ class AddWordWindow : public QWidget {
   const SkinSource& skin_;
   Desktop& desktop_;
   const std::filesystem::path userDir_;
+  const MissingDirectory missingDirectory_;
 
   bool modified_ = false;
   bool choiceLocked_ = false;

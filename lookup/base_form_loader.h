@@ -22,6 +22,7 @@
 #include <atomic>
 #include <filesystem>
 #include <thread>
+#include <utility>
 
 #include "lookup/base_forms.h"
 
@@ -33,18 +34,28 @@ struct BaseFormLoadResult {
   bool indonesian = false;  // "id_ID.aff" and "id_ID.dic" were opened and published
 };
 
-// Loads both sources from `dir` on the calling thread and publishes each as
+// Where the two sources lie: "BaseEn.dat" in `english`, "id_ID.aff" and
+// "id_ID.dic" in `hunspell`. One directory stands for both (portable mode).
+struct BaseFormDirs {
+  BaseFormDirs(std::filesystem::path dir) : english(dir), hunspell(std::move(dir)) {}  // NOLINT: implicit
+  BaseFormDirs(std::filesystem::path englishDir, std::filesystem::path hunspellDir)
+      : english(std::move(englishDir)), hunspell(std::move(hunspellDir)) {}
+  std::filesystem::path english;
+  std::filesystem::path hunspell;
+};
+
+// Loads both sources from `dirs` on the calling thread and publishes each as
 // soon as it is complete: first the English exceptions ("BaseEn.dat"), then
 // the Indonesian stems ("id_ID.aff", "id_ID.dic"). A missing or unreadable
 // file leaves its slot empty, silently. `cancel`, when set, is checked
 // before each step. Call at most once per `sources`.
-BaseFormLoadResult LoadBaseForms(BaseFormSources& sources, const std::filesystem::path& dir,
+BaseFormLoadResult LoadBaseForms(BaseFormSources& sources, const BaseFormDirs& dirs,
                                  const std::atomic<bool>* cancel = nullptr);
 
 // Runs LoadBaseForms on a thread of its own and owns the sources it fills.
 class BaseFormLoader {
  public:
-  explicit BaseFormLoader(std::filesystem::path dir);
+  explicit BaseFormLoader(BaseFormDirs dirs);
   // Asks a running load to stop before its next step and joins the thread.
   ~BaseFormLoader();
   BaseFormLoader(const BaseFormLoader&) = delete;
@@ -68,7 +79,7 @@ class BaseFormLoader {
 
  private:
   BaseFormSources sources_;  // declared first: destroyed after the thread is joined
-  std::filesystem::path dir_;
+  BaseFormDirs dirs_;
   std::atomic<bool> cancel_{false};
   std::atomic<bool> finished_{false};
   std::atomic<bool> english_{false};

@@ -9,7 +9,8 @@
 #include "settings/ini_text.h"
 
 namespace lexra {
-SettingsFile::SettingsFile(std::filesystem::path path) : path_(std::move(path)) {}
+SettingsFile::SettingsFile(std::filesystem::path path, MissingDirectory missing)
+    : path_(std::move(path)), missing_(missing) {}
 
 std::uint32_t SettingsFile::ReadInteger(std::string_view key, std::uint32_t default_value) {
   std::string text;
@@ -29,12 +30,18 @@ bool SettingsFile::WriteInteger(std::string_view key, std::int64_t value) {
   if (ReadWholeFile(path_, text) == ReadOutcome::Failed) return false;
   const std::string updated = SetIniValue(text, kSettingsSection, key, std::to_string(value));
   if (updated == text) return true;  // the key already holds the value: nothing to write
+  if (missing_ == MissingDirectory::Create) {
+    std::error_code ec;
+    if (!CreateMissingDirectories(path_.parent_path(), ec)) return false;
+  }
   return WriteFileAtomically(path_, updated);
 }
 
 bool SettingsFile::WriteBoolean(std::string_view key, bool value) { return WriteInteger(key, value ? 1 : 0); }
 
-SettingsFile OpenSettings(const std::filesystem::path& dir) { return SettingsFile(dir / kSettingsFileName); }
+SettingsFile OpenSettings(const std::filesystem::path& dir, MissingDirectory missing) {
+  return SettingsFile(dir / kSettingsFileName, missing);
+}
 
 void ReadSettings(SettingsFile& file, Settings& settings) {
   settings.Language = static_cast<std::uint8_t>(file.ReadInteger(kLanguageKey, 1));

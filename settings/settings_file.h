@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "data/file_locations.h"
 #include "settings/settings.h"
 
 namespace lexra {
@@ -38,8 +39,9 @@ inline constexpr std::string_view kSuggestionsKey = "Suggestions";
 // stands alone; the handle keeps nothing between them.
 class SettingsFile {
  public:
-  // Opens nothing yet.
-  explicit SettingsFile(std::filesystem::path path);
+  // Opens nothing yet. With MissingDirectory::Create the first write makes
+  // the file's directory when it is missing (a read never does).
+  explicit SettingsFile(std::filesystem::path path, MissingDirectory missing = MissingDirectory::Fail);
 
   const std::filesystem::path& Path() const noexcept { return path_; }
   std::string_view Section() const noexcept { return kSettingsSection; }
@@ -61,11 +63,13 @@ class SettingsFile {
 
  private:
   std::filesystem::path path_;
+  MissingDirectory missing_;
 };
 
 // The handle on "Lexra.ini" in `dir` (the program passes its working
 // directory, taken once at start).
-SettingsFile OpenSettings(const std::filesystem::path& dir);
+SettingsFile OpenSettings(const std::filesystem::path& dir,
+                          MissingDirectory missing = MissingDirectory::Fail);
 
 // Reads every option except "CompactMode" into `settings`, in the file's key
 // order: "Language", "WordsBefore", "WordsAfter", "MaxContainTexts",

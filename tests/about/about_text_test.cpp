@@ -93,3 +93,27 @@ TEST(ReadStatistics, SetsAndFiles_CountsOfPublishedSetsAndTrailerDates) {
 
 }  // namespace
 }  // namespace lexra
+
+namespace lexra {
+namespace {
+
+TEST(LocationsLine, NamesTheDirectoriesWithTheHomeShortened) {
+  FileLocations portable = PortableLocations("/home/ana/run");
+  EXPECT_EQ(LocationsLine(portable, "/home/ana"), "Files: ~/run");
+  EXPECT_EQ(LocationsLine(portable, "/home/an"), "Files: /home/ana/run");  // not a prefix by directory
+
+  FileLocations installed;
+  installed.portable = false;
+  installed.dictionaryFound = true;
+  installed.dataDir = "/usr/share/lexra";
+  installed.userDir = "/home/ana/.local/share/lexra";
+  installed.configDir = "/home/ana/.config/lexra";
+  EXPECT_EQ(LocationsLine(installed, "/home/ana"),
+            "Data: /usr/share/lexra  Yours: ~/.local/share/lexra, ~/.config/lexra");
+  installed.dictionaryFound = false;
+  EXPECT_EQ(LocationsLine(installed, ""),
+            "Data: none found  Yours: /home/ana/.local/share/lexra, /home/ana/.config/lexra");
+}
+
+}  // namespace
+}  // namespace lexra

@@ -625,6 +625,23 @@ TEST_F(LexraLookupCliTest, NotConvertibleWord_IsAnsweredNotFoundWithAMessage) {
   EXPECT_EQ(err_, "");
 }
 
+TEST_F(LexraLookupCliTest, DataDirOptionReadsEveryFileFromThatDirectory) {
+  const fs::path other = dir_ / "other";
+  fs::create_directory(other);
+  WriteFile(other / UserWordFileName(UserWordKind::English), "zzword=kata\r\n");
+  // The user word file there answers; no dictionary there is reported with
+  // where the lookup looked.
+  EXPECT_EQ(Run({"--data-dir", other.string(), "zzword"}), 0) << err_;
+  EXPECT_NE(err_.find("No dictionary found; looked in " + other.string()), std::string::npos) << err_;
+  EXPECT_EQ(Run({"--data-dir=" + other.string(), "cat"}), 1);
+  EXPECT_EQ(Run({"--data-dir", (dir_ / "nowhere").string(), "cat"}), 2);
+  EXPECT_NE(err_.find("no such directory"), std::string::npos) << err_;
+  EXPECT_EQ(Run({"--data-dir"}), 2);
+  // --help tells where the files are.
+  EXPECT_EQ(Run({"--help"}), 0);
+  EXPECT_NE(out_.find("Portable mode: every file in " + dir_.string()), std::string::npos) << out_;
+}
+
 // Which files a lookup loads, seen through the complaints about broken ones.
 TEST_F(LexraLookupCliTest, OnlyTheFilesTheLookupCanReachAreRead) {
   for (const char* name : kPackedFileNames) WriteFile(dir_ / name, "not a packed file");

@@ -1,4 +1,4 @@
-// lexra-lookup: looks words up in the dictionary of the current directory.
+// lexra-lookup: looks words up in Lexra's dictionary.
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -25,12 +25,12 @@ int main(int argc, char** argv) {
   std::cin.tie(nullptr);
 
   const std::vector<std::string> args(argv + 1, argv + argc);
-  // Every file is found in the working directory, as the program finds its own.
-  std::error_code ec;
-  std::filesystem::path dir = std::filesystem::current_path(ec);
-  if (ec) dir = ".";
+  // The files are where the program finds its own: portable mode in a
+  // directory with the data, else the installed and per-user places
+  // (--data-dir is handled by the lookup itself).
+  const lexra::FileLocations files = lexra::ResolveFileLocations(lexra::CurrentLocationEnvironment());
   const bool inIsTerminal = LEXRA_ISATTY(LEXRA_FILENO(stdin)) != 0;
-  const int status = lexra::RunLookupCli(args, std::cin, inIsTerminal, std::cout, std::cerr, dir);
+  const int status = lexra::RunLookupCli(args, std::cin, inIsTerminal, std::cout, std::cerr, files);
   std::cout.flush();
   return status;
 }

@@ -25,8 +25,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: lexra-lookup [options] [--] WORD...\n"
     "       lexra-lookup [options] [--stdin] < QUERIES\n"
-    "Looks WORD up as Lexra does for a typed word, with the data files, user word\n"
-    "files and Lexra.ini of the current directory. Several WORDs are joined by spaces.\n"
+    "Looks WORD up as Lexra does for a typed word, with Lexra's data files, user word\n"
+    "files and Lexra.ini (see below). Several WORDs are joined by spaces.\n"
     "Without WORD, and standard input not a terminal, looks up each line of it.\n"
     "  --direction auto|en-id|id-en   direction (default: \"Language\" of Lexra.ini)\n"
     "  --phrases                      search phrases too (as with the phrase panel shown)\n"
@@ -44,8 +44,12 @@ constexpr const char* kUsage =
     "                                 sends one query, then reads its answer)\n"
     "  --load-all                     load all three data files, not only those the\n"
     "                                 lookup can reach\n"
+    "  --data-dir DIR                 every file in DIR (portable mode)\n"
     "  --help                         print this help\n"
-    "Exit status: 0 found (every query), 1 not found (any query), 2 bad usage.\n";
+    "Exit status: 0 found (every query), 1 not found (any query), 2 bad usage.\n"
+    "Files: portable mode when the current directory holds DataEn.dat, DataId.dat or\n"
+    "DataPr.dat; otherwise the dictionaries come from $XDG_DATA_DIRS/lexra, your words\n"
+    "from $XDG_DATA_HOME/lexra and Lexra.ini from $XDG_CONFIG_HOME/lexra.\n";
 
 struct Options {
   std::optional<LookupDirection> direction;
@@ -343,19 +347,19 @@ std::vector<LoadResult> LoadFiles(DictionarySets& sets, const std::vector<const 
 // the base-form steps loads it, so a word found directly never pays for it.
 class MissStepData {
  public:
-  explicit MissStepData(std::filesystem::path dir) : dir_(std::move(dir)) {}
+  explicit MissStepData(BaseFormDirs dirs) : dirs_(std::move(dirs)) {}
 
   // Loads the sources; later calls do nothing. A missing file simply leaves
   // its step out.
   void Load() {
     if (loaded_) return;
     loaded_ = true;
-    LoadBaseForms(baseForms_, dir_);
+    LoadBaseForms(baseForms_, dirs_);
   }
   const BaseFormSources& BaseForms() const noexcept { return baseForms_; }
 
  private:
-  std::filesystem::path dir_;
+  BaseFormDirs dirs_;
   bool loaded_ = false;
   BaseFormSources baseForms_;
 };
@@ -423,8 +427,19 @@ int AnswerLines(const DictionarySets& sets, MemoryLookupInputs& inputs, const st
 
 int RunLookupCli(const std::vector<std::string>& args, std::istream& in, bool inIsTerminal, std::ostream& out,
                  std::ostream& err, const std::filesystem::path& dir) {
+  return RunLookupCli(args, in, inIsTerminal, out, err, PortableLocations(dir));
+}
+
+int RunLookupCli(const std::vector<std::string>& givenArgs, std::istream& in, bool inIsTerminal,
+                 std::ostream& out, std::ostream& err, const FileLocations& givenFiles) {
+  std::vector<std::string> args = givenArgs;
+  std::string dataDirProblem;
+  const std::optional<std::filesystem::path> dataDir = TakeDataDirOption(args, dataDirProblem);
+  const FileLocations files = dataDir ? PortableLocations(*dataDir) : givenFiles;
+  const std::filesystem::path& dir = files.userDir;
   Options opt;
   std::optional<std::string> problem = ParseArgs(args, opt);
+  if (!dataDirProblem.empty()) problem = dataDirProblem;
   const bool batch = opt.stdinQueries || (opt.words.empty() && !inIsTerminal);
   if (!problem && !opt.help && !batch && opt.words.empty()) problem = "missing word";
   if (problem) {
@@ -432,12 +447,16 @@ int RunLookupCli(const std::vector<std::string>& args, std::istream& in, bool in
     return 2;
   }
   if (opt.help) {
-    out << kUsage;
+    out << kUsage << "\n" << DescribeLocations(files);
     return 0;
+  }
+  if (dataDir && !std::filesystem::is_directory(*dataDir)) {
+    err << "lexra-lookup: --data-dir " << dataDir->string() << ": no such directory\n";
+    return 2;
   }
 
   MemoryLookupInputs inputs;
-  SettingsFile settingsFile = OpenSettings(dir);
+  SettingsFile settingsFile = OpenSettings(files.configDir);
   ReadSettings(settingsFile, inputs.settings);
   inputs.settings.CompactMode = ReadCompactMode(settingsFile);
   inputs.direction = DirectionFromLanguage(inputs.settings.Language);
@@ -459,15 +478,18 @@ int RunLookupCli(const std::vector<std::string>& args, std::istream& in, bool in
   const std::vector<const char*> names =
       opt.loadAll ? std::vector<const char*>(std::begin(kPackedFileNames), std::end(kPackedFileNames))
                   : FilesTheLookupReaches(inputs);
-  for (const LoadResult& result : LoadFiles(sets, names, dir, batch)) {
-    if (result.outcome != LoadOutcome::Loaded) {
+  if (!files.dictionaryFound) {
+    err << "lexra-lookup:" << NoDictionaryStatus(files) << "\n";
+  }
+  for (const LoadResult& result : LoadFiles(sets, names, files.dataDir, batch)) {
+    if (result.outcome != LoadOutcome::Loaded && files.dictionaryFound) {
       err << "lexra-lookup: " << result.name << ": "
           << (result.detail.empty() ? DescribeOutcome(result.outcome) : result.detail) << "\n";
     }
   }
 
   // The base-form data waits for the first miss.
-  MissStepData miss(dir);
+  MissStepData miss(BaseFormDirs(files.englishBaseDir, files.hunspellDir));
   if (batch) return AnswerLines(sets, inputs, dir, miss, opt, in, out, err);
 
   std::string word;

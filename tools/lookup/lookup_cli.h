@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "data/file_locations.h"
+
 namespace lexra {
 
 // Runs lookups as the main window runs them for a typed word (clean-up,
@@ -33,6 +35,14 @@ namespace lexra {
 // queries), 1 when any was not, 2 on bad usage.
 int RunLookupCli(const std::vector<std::string>& args, std::istream& in, bool inIsTerminal, std::ostream& out,
                  std::ostream& err, const std::filesystem::path& dir);
+
+// The same with the files where `files` says (the program resolves them at
+// start, see data/file_locations.h): packed files from files.dataDir, the
+// base-form data from its directories, the user word files from
+// files.userDir, "Lexra.ini" from files.configDir. --help tells where they
+// are; when no dictionary is found, the message says where it looked.
+int RunLookupCli(const std::vector<std::string>& args, std::istream& in, bool inIsTerminal, std::ostream& out,
+                 std::ostream& err, const FileLocations& files);
 
 // The same with no standard input to read: a run without WORD is bad usage
 // and --stdin reads no query.

@@ -214,6 +214,16 @@ int main(int argc, char** argv) {
       {"MAINICON_16.png", ProgramIcon(16)},
   };
   if (!ok) return 1;
+  // The program icon for the desktop's icon theme, at the usual sizes (the
+  // drawing is made of 16 x 16 cells, so every multiple of 16 is exact):
+  // icons/hicolor/SIZExSIZE/apps/lexra.png.
+  for (const int size : {16, 32, 48, 64, 128, 256}) {
+    const QString dir = QStringLiteral("icons/hicolor/%1x%1/apps").arg(size);
+    if (!out.mkpath(dir) || !ProgramIcon(size).save(out.filePath(dir + QStringLiteral("/lexra.png")), "PNG")) {
+      std::fprintf(stderr, "lexra-draw-resources: cannot write the %dx%d icon\n", size, size);
+      return 1;
+    }
+  }
   for (const Out& f : files) {
     // The title image list is opaque (white marks transparency); the rest
     // keep their alpha channel.
