@@ -18,7 +18,7 @@ JOBS=${JOBS:-$(nproc)}
 PACKAGES=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
           libucl-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
           dict-freedict-eng-ind wordnet-base libhunspell-dev hunspell-id
-          qt6-base-dev libgl-dev fonts-liberation2 xvfb xauth xdotool x11-utils xclip imagemagick)
+          qt6-base-dev libgl-dev libxcb1-dev libxcb-xfixes0-dev fonts-liberation2 xvfb xauth xdotool x11-utils xclip imagemagick)
 
 install_missing() {
   local missing=() p

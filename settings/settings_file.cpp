@@ -49,6 +49,7 @@ void ReadSettings(SettingsFile& file, Settings& settings) {
   settings.ShowContain = file.ReadBoolean(kShowContainKey, false);
   settings.ShowPhrase = file.ReadBoolean(kShowPhraseKey, false);
   settings.BaseForms = file.ReadBoolean(kBaseFormsKey, true);
+  settings.UseSelection = file.ReadBoolean(kUseSelectionKey, false);
 
   if (settings.WordsBefore > 100) settings.WordsBefore = 100;
   if (settings.WordsAfter > 100) settings.WordsAfter = 100;

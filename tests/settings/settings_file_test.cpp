@@ -48,6 +48,7 @@ TEST_F(SettingsFileTest, MissingFile_GivesDefaultsAndCreatesNothing) {
   settings.ShowPhrase = true;
   settings.CompactMode = true;
   settings.BaseForms = false;
+  settings.UseSelection = true;
   SettingsFile file = OpenSettings(dir_);
   ReadSettings(file, settings);
   EXPECT_EQ(settings.Language, 1);
@@ -62,6 +63,7 @@ TEST_F(SettingsFileTest, MissingFile_GivesDefaultsAndCreatesNothing) {
   EXPECT_FALSE(settings.ShowContain);
   EXPECT_FALSE(settings.ShowPhrase);
   EXPECT_TRUE(settings.BaseForms);
+  EXPECT_FALSE(settings.UseSelection);
   EXPECT_TRUE(settings.CompactMode);  // not this routine's key
   EXPECT_FALSE(ReadCompactMode(file));
   EXPECT_FALSE(fs::exists(IniPath()));
@@ -88,6 +90,7 @@ std::uint32_t FieldOf(const Settings& s, const std::string& key) {
   if (key == "ShowContain") return s.ShowContain;
   if (key == "ShowPhrase") return s.ShowPhrase;
   if (key == "BaseForms") return s.BaseForms;
+  if (key == "UseSelection") return s.UseSelection;
   ADD_FAILURE() << "unknown key " << key;
   return 0;
 }
@@ -133,6 +136,10 @@ TEST_F(SettingsFileTest, ReadSettings_CutsToWidthThenNormalises) {
       {"BaseForms", "", 1},
       {"BaseForms", "off", 0},
       {"BaseForms", "1", 1},
+      {"UseSelection", "1", 1},
+      {"UseSelection", "0", 0},
+      {"UseSelection", "", 0},
+      {"UseSelection", "yes", 0},
       {"Alpha Blend", "511", 511},
       {"Alpha Blend", "200", 200},
       {"Alpha Blend", "256", 256},
