@@ -28,7 +28,6 @@ constexpr Color kBodyBottomColor = ColorFromRgbHex(0x000080);   // navy until sh
 constexpr Color kIconFrameColor = ColorFromRgbHex(0x808080);    // grey until shown, then EdgeColor
 constexpr Color kBackdropTopColor = ColorFromRgbHex(0xE8E8E8);  // until the first window paint
 constexpr Color kBackdropBottomColor = ColorFromRgbHex(0xFFFFFF);
-const QColor kShadowColor(0x80, 0x80, 0x80);
 const QColor kLinkHoverColor(0x00, 0x00, 0xFF);
 const QColor kLinkColor(0x00, 0x00, 0x00);
 
@@ -74,37 +73,6 @@ class ColourPanel final : public QWidget {
 
  private:
   Color color_;
-};
-
-// A transparent label whose text has a one-pixel grey shadow below right,
-// drawn in the label's own text colour (black unless set).
-class ShadowTextLabel final : public QWidget {
- public:
-  ShadowTextLabel(const QString& text, QWidget* parent) : QWidget(parent), text_(text) {}
-  QString text() const { return text_; }
-  void setText(const QString& text) {
-    text_ = text;
-    updateGeometry();
-    update();
-  }
-  QSize sizeHint() const override {
-    const QFontMetrics metrics(font());
-    return QSize(metrics.horizontalAdvance(text_) + 1, metrics.height() + 1);
-  }
-
- protected:
-  void paintEvent(QPaintEvent* /*event*/) override {
-    QPainter painter(this);
-    painter.setFont(font());
-    const int baseline = QFontMetrics(font()).ascent();
-    painter.setPen(kShadowColor);
-    painter.drawText(1, baseline + 1, text_);
-    painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(0, baseline, text_);
-  }
-
- private:
-  QString text_;
 };
 
 // Paints the icon at (0, 0) at its own size over whatever lies behind.
@@ -217,6 +185,7 @@ void AboutWindow::Build() {
 
   closeImage_ = new TitleImage(LoadTitleImageList(), kCloseNormal, titlePanel_);
   closeImage_->setObjectName(QStringLiteral("AboutCloseImage"));
+  closeImage_->setAccessibleName(QStringLiteral("Close"));
   closeImage_->setGeometry(289, 7, 16, 16);
   closeImage_->setMouseTracking(true);
   closeImage_->installEventFilter(this);
@@ -226,14 +195,16 @@ void AboutWindow::Build() {
   body_->setGeometry(3, 32, kWindowWidth - 6, kWindowHeight - kTitleHeight - 6);
   body_->setFocusPolicy(Qt::NoFocus);
 
-  auto* version = new ShadowTextLabel(QString(), body_);
+  auto* version = new ShadowLabel(QString(), body_);
   version->setObjectName(QStringLiteral("VersionLabel"));
+  version->setTextColor(Qt::black);
   version->setFont(ArialOfCellHeight(16, true));
   version->move(73, 7);
   versionLabel_ = version;
 
   makerLabel_ = MakeWrappingLabel("MakerLabel", QString(), body_, QRect(73, 25, 232, 33));
-  descriptionLabel_ = MakeWrappingLabel("DescriptionLabel", QString(), body_, QRect(73, 62, 232, 41));
+  // 42 pixels: three lines of the window's font, the last with its descent.
+  descriptionLabel_ = MakeWrappingLabel("DescriptionLabel", QString(), body_, QRect(73, 62, 232, 42));
   statisticsLabel_ = MakeWrappingLabel("StatisticsLabel", QString(), body_, QRect(73, 110, 232, 45));
 
   creditsLink_ = new CreditsLinkLabel(QString(), desktop_, body_);
@@ -268,7 +239,7 @@ void AboutWindow::SetUp() {
 
   titleLabel_->setText(ToQString(kAboutCaption));
   titleLabel_->adjustSize();
-  static_cast<ShadowTextLabel*>(versionLabel_)->setText(ToQString(kVersionCaption));
+  static_cast<ShadowLabel*>(versionLabel_)->setText(ToQString(kVersionCaption));
   versionLabel_->adjustSize();
   makerLabel_->setText(LabelText(kMakerText));
   descriptionLabel_->setText(LabelText(kDescriptionText));

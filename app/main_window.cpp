@@ -15,7 +15,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QProxyStyle>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTextEdit>
@@ -34,8 +33,10 @@
 #include "lookup/lookup_direction.h"
 #include "lookup/word_lookup.h"
 #include "skin/qt/button_style.h"
+#include "skin/qt/choice_metrics.h"
 #include "skin/qt/control_colors.h"
 #include "skin/qt/desktop.h"
+#include "skin/qt/eliding_label.h"
 #include "skin/qt/gradient_panel.h"
 #include "skin/qt/list_rows.h"
 #include "skin/qt/qt_text.h"
@@ -135,24 +136,6 @@ void Fill(QWidget& widget, QPalette::ColorRole role, const QColor& color) {
   if (role == QPalette::Window) widget.setAutoFillBackground(true);
 }
 
-// The direction radio buttons are placed for a 13-pixel indicator with 4
-// pixels before the text; Qt's styles draw them wider, which would push
-// each text under the next button.
-class RadioMetricsStyle final : public QProxyStyle {
- public:
-  int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
-    switch (metric) {
-      case PM_ExclusiveIndicatorWidth:
-      case PM_ExclusiveIndicatorHeight:
-        return 13;
-      case PM_RadioButtonLabelSpacing:
-        return 4;
-      default:
-        return QProxyStyle::pixelMetric(metric, option, widget);
-    }
-  }
-};
-
 // The window's text: "Arial" (fontconfig substitutes a metric-compatible
 // face where it is missing) with a character cell `cellHeight` pixels high,
 // as the height of a Windows font gives it; Arial's em is 0.895 of its cell.
@@ -178,6 +161,8 @@ QToolButton* MakeToolButton(QWidget* parent, const char* name, const char* glyph
   // Transparent when up, the face colour in a sunken edge when down.
   button->setStyle(BitmapButtonStyle::Instance());
   button->setToolTip(QString::fromLatin1(hint));
+  // A glyph is no name: assistive technology reads the hint instead.
+  button->setAccessibleName(QString::fromLatin1(hint));
   button->setGeometry(left, top, width, 22);
   return button;
 }
@@ -409,7 +394,9 @@ MainWindow::~MainWindow() {
 void MainWindow::CreateControls() {
   // In the order of the window's table: the names, places, looks, hints
   // and handlers of every control.
-  statusLabel_ = new QLabel(this);
+  // A status longer than the line (the compact layout's is 90 pixels) ends
+  // in an ellipsis rather than in half a letter.
+  statusLabel_ = new ElidingLabel(this);
   statusLabel_->setObjectName(QStringLiteral("StatusLabel"));
   statusLabel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   statusLabel_->setTextFormat(Qt::PlainText);
@@ -441,7 +428,9 @@ void MainWindow::CreateControls() {
     return image;
   };
   closeButton_ = makeImage("CloseButton", kCloseImage, 313);
+  closeButton_->setAccessibleName(QStringLiteral("Close"));
   minimizeButton_ = makeImage("MinimizeButton", kMinimizeImage, 296);
+  minimizeButton_->setAccessibleName(QStringLiteral("Minimize"));
   for (auto [image, which] :
        {std::pair{closeButton_, TitleButton::Close}, std::pair{minimizeButton_, TitleButton::Minimize}}) {
     const TitleButton w = which;
@@ -465,12 +454,10 @@ void MainWindow::CreateControls() {
   languagePanel_->setObjectName(QStringLiteral("LanguagePanel"));
   languagePanel_->setGeometry(0, 32, 353, 33);
   languagePanel_->setFocusPolicy(Qt::NoFocus);
-  auto* radioStyle = new RadioMetricsStyle;
-  radioStyle->setParent(this);
-  auto makeRadio = [this, radioStyle](const char* name, const char* text, int left,
-                                      LookupDirection direction) {
+  auto makeRadio = [this](const char* name, const char* text, int left, LookupDirection direction) {
     auto* radio = new QRadioButton(QString::fromLatin1(text), languagePanel_);
-    radio->setStyle(radioStyle);
+    // Sized to its caption with the mark and gap the row's places are made for.
+    radio->setStyle(ChoiceMetricsStyle::Instance());
     radio->setObjectName(QString::fromLatin1(name));
     radio->move(left, 9);
     radio->adjustSize();
@@ -576,6 +563,18 @@ void MainWindow::CreateControls() {
                      static_cast<QWidget*>(titlePanel_), static_cast<QWidget*>(statusLabel_)}) {
     w->raise();
   }
+
+  // Controls without a caption of their own are named after their hints;
+  // the keyboard moves through the window from the top down, left to right.
+  for (QWidget* w : {static_cast<QWidget*>(wordEdit_), static_cast<QWidget*>(wordList_),
+                     static_cast<QWidget*>(translationView_), static_cast<QWidget*>(relatedList_),
+                     static_cast<QWidget*>(relatedView_)}) {
+    w->setAccessibleName(w->toolTip());
+  }
+  phraseList_->setAccessibleName(QStringLiteral("Phrase"));
+  QWidget* tabOrder[] = {automaticRadio_,  enIdRadio_,   idEnRadio_,   wordEdit_,  wordList_,
+                         translationView_, relatedList_, relatedView_, phraseList_};
+  for (std::size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
   // The three lists draw their rows in the skin's colours.
   wordList_->setItemDelegate(new SkinListDelegate(SkinListDelegate::Kind::WordList, *this, wordList_));

@@ -16,6 +16,7 @@
 #include "editor/add_word_rules.h"
 #include "editor/lower_case_edit.h"
 #include "skin/blend_color.h"
+#include "skin/qt/choice_metrics.h"
 #include "skin/qt/desktop.h"
 #include "skin/qt/gradient_panel.h"
 #include "skin/qt/qt_text.h"
@@ -37,10 +38,8 @@ constexpr int kClosePressed = 5;
 // The edit panel's colour until the window's first paint gives it the skin's.
 const QColor kActiveCaption(0x99, 0xB4, 0xD1);
 
-// The choice row's look: the "Open" caption moves one pixel right and one
-// down while the button is held, and the radio buttons and the check box
-// have the 13-pixel marks with 4 pixels before the text that the row's
-// places are made for (Qt's styles draw them wider), as in the main window.
+// The "Open" caption moves one pixel right and one down while the button
+// is held.
 class ChoiceRowStyle : public QProxyStyle {
  public:
   int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
@@ -48,14 +47,6 @@ class ChoiceRowStyle : public QProxyStyle {
       case PM_ButtonShiftHorizontal:
       case PM_ButtonShiftVertical:
         return 1;
-      case PM_ExclusiveIndicatorWidth:
-      case PM_ExclusiveIndicatorHeight:
-      case PM_IndicatorWidth:
-      case PM_IndicatorHeight:
-        return 13;
-      case PM_RadioButtonLabelSpacing:
-      case PM_CheckBoxLabelSpacing:
-        return 4;
       default:
         return QProxyStyle::pixelMetric(metric, option, widget);
     }
@@ -134,6 +125,7 @@ void AddWordWindow::Build() {
 
   closeImage_ = new TitleImage(LoadTitleImageList(), kCloseImage, titlePanel_);
   closeImage_->setObjectName("AddWordCloseImage");
+  closeImage_->setAccessibleName("Close");
   closeImage_->setGeometry(337, 7, 16, 16);
 
   sortButton_ = MakeButton("AddWordSortButton", "Sort data", QRect(16, 312, 64, 25), true, this);
@@ -184,28 +176,28 @@ void AddWordWindow::Build() {
 
   enIdRadio_ = new QRadioButton("English - Indonesian", choicePanel_);
   enIdRadio_->setObjectName("AddWordEnIdRadio");
-  enIdRadio_->setStyle(choiceStyle);
+  enIdRadio_->setStyle(ChoiceMetricsStyle::Instance());
   enIdRadio_->setFont(choiceFont);
   enIdRadio_->move(114, 7);
   enIdRadio_->adjustSize();
 
   idEnRadio_ = new QRadioButton("Indonesian - English", choicePanel_);
   idEnRadio_->setObjectName("AddWordIdEnRadio");
-  idEnRadio_->setStyle(choiceStyle);
+  idEnRadio_->setStyle(ChoiceMetricsStyle::Instance());
   idEnRadio_->setFont(choiceFont);
   idEnRadio_->move(232, 7);
   idEnRadio_->adjustSize();
 
   phraseCheck_ = new QCheckBox("Phrase", choicePanel_);
   phraseCheck_->setObjectName("AddWordPhraseCheck");
-  phraseCheck_->setStyle(choiceStyle);
+  phraseCheck_->setStyle(ChoiceMetricsStyle::Instance());
   phraseCheck_->setFont(choiceFont);
   phraseCheck_->move(52, 7);
   phraseCheck_->adjustSize();
 
-  // Tab order follows creation order (the buttons never take the focus).
-  QWidget* order[] = {sortButton_, edit_,      closeButton_, saveButton_,
-                      openButton_, enIdRadio_, idEnRadio_,   phraseCheck_};
+  // The keyboard moves from the top down, left to right: the choice row,
+  // then the editor (the buttons never take the focus).
+  QWidget* order[] = {phraseCheck_, enIdRadio_, idEnRadio_, edit_};
   for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
   connect(closeImage_, &TitleImage::pointerMoved, this, &AddWordWindow::CloseImageMoved);
@@ -253,6 +245,8 @@ void AddWordWindow::LoadChosenFile() {
 
 void AddWordWindow::ChoiceEvent() {
   formatLabel_->setText(FormatLineOf(ChosenKind()));
+  // The editor is named by the line format it expects.
+  edit_->setAccessibleName(formatLabel_->text());
   const bool phrase = phraseCheck_->isChecked();
   enIdRadio_->setVisible(!phrase);
   idEnRadio_->setVisible(!phrase);

@@ -18,6 +18,7 @@
 #include "settings/settings.h"
 #include "settings/settings_file.h"
 #include "skin/blend_color.h"
+#include "skin/qt/choice_metrics.h"
 #include "skin/qt/gradient_panel.h"
 #include "skin/qt/qt_text.h"
 #include "skin/qt/skin_state.h"
@@ -140,6 +141,7 @@ void OptionsWindow::Build() {
 
   closeImage_ = new TitleImage(LoadTitleImageList(), kCloseNormal, titlePanel_);
   closeImage_->setObjectName(QStringLiteral("OptionsCloseImage"));
+  closeImage_->setAccessibleName(QStringLiteral("Close"));
   closeImage_->setGeometry(262, 7, 16, 16);
   closeImage_->setMouseTracking(true);
   closeImage_->installEventFilter(this);
@@ -170,14 +172,15 @@ void OptionsWindow::Build() {
   // "Select Skin" is 57 pixels wide unless its text needs more.
   QLabel* skinLabel = MakeLabel(QStringLiteral("Select Skin"), group_, 13, 133);
   skinLabel->resize(std::max(57, skinLabel->width()), 15);
-  MakeLabel(QStringLiteral("Main words list, before"), group_, 13, 74);
-  MakeLabel(QStringLiteral("Max Contain text"), group_, 13, 103);
-  MakeLabel(QStringLiteral("Alpha Blend"), group_, 13, 163);
-  MakeLabel(QStringLiteral("After"), group_, 182, 74);
+  QLabel* beforeLabel = MakeLabel(QStringLiteral("Main words list, before"), group_, 13, 74);
+  QLabel* maxContainLabel = MakeLabel(QStringLiteral("Max Contain text"), group_, 13, 103);
+  QLabel* alphaBlendLabel = MakeLabel(QStringLiteral("Alpha Blend"), group_, 13, 163);
+  QLabel* afterLabel = MakeLabel(QStringLiteral("After"), group_, 182, 74);
   MakeLabel(QStringLiteral("Max 100"), group_, 183, 98);
 
   autoRemAlphaCheck_ = new QCheckBox(QStringLiteral("Auto remove non Alphanumeric"), group_);
   autoRemAlphaCheck_->setObjectName(QStringLiteral("AutoRemAlphaCheck"));
+  autoRemAlphaCheck_->setStyle(ChoiceMetricsStyle::Instance());
   autoRemAlphaCheck_->move(13, 39);
   autoRemAlphaCheck_->adjustSize();
 
@@ -194,8 +197,20 @@ void OptionsWindow::Build() {
 
   alwaysOnTopCheck_ = new QCheckBox(QStringLiteral("Always on Top"), group_);
   alwaysOnTopCheck_->setObjectName(QStringLiteral("AlwaysOnTopCheck"));
+  alwaysOnTopCheck_->setStyle(ChoiceMetricsStyle::Instance());
   alwaysOnTopCheck_->move(13, 15);
   alwaysOnTopCheck_->adjustSize();
+
+  // Each field is named by the caption before it; the keyboard moves from
+  // the top down, left to right, whatever the order of creation.
+  skinLabel->setBuddy(skinCombo_);
+  beforeLabel->setBuddy(wordsBeforeEdit_);
+  afterLabel->setBuddy(wordsAfterEdit_);
+  maxContainLabel->setBuddy(maxContainEdit_);
+  alphaBlendLabel->setBuddy(alphaBlendEdit_);
+  QWidget* tabOrder[] = {alwaysOnTopCheck_, autoRemAlphaCheck_, wordsBeforeEdit_, wordsAfterEdit_,
+                         maxContainEdit_,   skinCombo_,         alphaBlendEdit_};
+  for (std::size_t i = 1; i < std::size(tabOrder); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
   // The fields' change event: only "Alpha Blend" has one.
   connect(alphaBlendEdit_, &QLineEdit::textChanged, this, &OptionsWindow::OnAlphaBlendChanged);
@@ -216,9 +231,13 @@ void OptionsWindow::SetUp() {
 
   // The current values. Loading "Alpha Blend" runs its preview once, which
   // puts the stored opacity back on the main window (undoing an earlier
-  // preview that was not saved). The skin is not applied again.
+  // preview that was not saved). The skin list shows the skin in use: the
+  // one a pick in an earlier opening applied and stored, which the main
+  // window's settings hold only once they are next read. The skin is not
+  // applied again.
   const Settings& settings = host_.CurrentSettings();
-  skinCombo_->setCurrentIndex(settings.Skin < kSkinCount ? settings.Skin : -1);
+  const int skin = host_.Skin().CurrentSkin().index;
+  skinCombo_->setCurrentIndex(skin >= 0 && skin < kSkinCount ? skin : -1);
   wordsAfterEdit_->setText(NumberText(settings.WordsAfter));
   wordsBeforeEdit_->setText(NumberText(settings.WordsBefore));
   maxContainEdit_->setText(NumberText(settings.MaxContainTexts));

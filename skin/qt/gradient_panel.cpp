@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "skin/qt/accessibility.h"
 #include "skin/qt/skin_state.h"
 #include "skin/skin_colors.h"
 
@@ -13,6 +14,7 @@ GradientPanel::GradientPanel(Color top, Color bottom, QWidget* parent)
     : QWidget(parent), top_(top), bottom_(bottom) {
   // Every row is filled, so nothing needs erasing first.
   setAttribute(Qt::WA_OpaquePaintEvent);
+  InstallAccessibleFactory();
 }
 
 void GradientPanel::setTopColor(Color color) { setColors(color, bottom_); }

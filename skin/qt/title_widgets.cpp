@@ -1,10 +1,12 @@
 #include "skin/qt/title_widgets.h"
 
+#include <QAccessible>
 #include <QBitmap>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "skin/qt/accessibility.h"
 #include "skin/qt/skin_state.h"
 #include "skin/qt/window_paint.h"
 
@@ -15,6 +17,7 @@ namespace lexra {
 SkinTitlePanel::SkinTitlePanel(const SkinSource& skin, QWidget* parent) : QWidget(parent), skin_(skin) {
   // The strip covers every pixel, so nothing needs erasing first.
   setAttribute(Qt::WA_OpaquePaintEvent);
+  InstallAccessibleFactory();
 }
 
 void SkinTitlePanel::paintEvent(QPaintEvent*) {
@@ -50,12 +53,21 @@ QFont BoldOf(QFont font) {
 
 ShadowLabel::ShadowLabel(const QString& text, QWidget* parent) : QWidget(parent), text_(text) {
   setAutoFillBackground(false);
+  InstallAccessibleFactory();
 }
 
 void ShadowLabel::setText(const QString& text) {
   if (text == text_) return;
   text_ = text;
   updateGeometry();
+  update();
+  QAccessibleEvent changed(this, QAccessible::NameChanged);
+  QAccessible::updateAccessibility(&changed);
+}
+
+void ShadowLabel::setTextColor(const QColor& color) {
+  if (color == textColor_) return;
+  textColor_ = color;
   update();
 }
 
@@ -71,7 +83,7 @@ void ShadowLabel::paintEvent(QPaintEvent*) {
   const int baseline = QFontMetrics(painter.font()).ascent();
   painter.setPen(QColor(0x80, 0x80, 0x80));
   painter.drawText(QPoint(1, baseline + 1), text_);
-  painter.setPen(Qt::white);
+  painter.setPen(textColor_);
   painter.drawText(QPoint(0, baseline), text_);
 }
 
@@ -86,6 +98,7 @@ TitleImage::TitleImage(const QPixmap& imageList, int index, QWidget* parent)
     : QWidget(parent), list_(imageList), index_(index) {
   setMouseTracking(true);
   setFixedSize(16, 16);
+  InstallAccessibleFactory();
 }
 
 void TitleImage::setImageIndex(int index) {

@@ -3,6 +3,7 @@
 // image buttons fed from the title image list.
 #pragma once
 
+#include <QColor>
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
@@ -35,14 +36,18 @@ class SkinTitlePanel : public QWidget {
   const SkinSource& skin_;
 };
 
-// A label drawn as bold white text with a one-pixel 808080 shadow below
-// right, on a transparent background; sized to its text by adjustSize().
+// A label drawn as bold text (white unless set) with a one-pixel 808080
+// shadow below right, on a transparent background; sized to its text by
+// adjustSize(). Its text is a property, and assistive technology reads it
+// as the label's name.
 class ShadowLabel : public QWidget {
   Q_OBJECT
+  Q_PROPERTY(QString text READ text WRITE setText)
  public:
   ShadowLabel(const QString& text, QWidget* parent);
   void setText(const QString& text);
   QString text() const { return text_; }
+  void setTextColor(const QColor& color);
   QSize sizeHint() const override;
 
  signals:
@@ -54,12 +59,15 @@ class ShadowLabel : public QWidget {
 
  private:
   QString text_;
+  QColor textColor_{Qt::white};
 };
 
 // One 16 x 16 image of an image list (images side by side, white
 // transparent), shown by index. Reports the pointer and every mouse button
 // to its window, which decides the image (the close and minimise images'
-// state tables live in the windows).
+// state tables live in the windows). An image that acts gets an accessible
+// name (or a hint) from its window: it is then a push button to assistive
+// technology, whose press action clicks it.
 class TitleImage : public QWidget {
   Q_OBJECT
  public:

@@ -202,12 +202,16 @@ class AddWordWindowTest : public QObject {
     }
     QVERIFY(Find<QWidget>("AddWordSaveButton")->font().bold());
     QVERIFY(!Find<QWidget>("AddWordOpenButton")->font().bold());
-    // Tab order is creation order.
+    // The keyboard reads the window top down: the choice row left to right,
+    // then the editor (the buttons take no focus).
+    const QStringList stops{"AddWordPhraseCheck", "AddWordEnIdRadio", "AddWordIdEnRadio", "AddWordEdit"};
     QStringList chain;
     for (QWidget* w = window.nextInFocusChain(); w != &window; w = w->nextInFocusChain()) {
-      if (expected.contains(w->objectName())) chain << w->objectName();
+      if (stops.contains(w->objectName())) chain << w->objectName();
     }
-    QCOMPARE(chain, expected);
+    const qsizetype first = chain.indexOf(stops.front());
+    QVERIFY(first >= 0);
+    QCOMPARE(chain.mid(first) + chain.mid(0, first), stops);
   }
 
   void Open_MarksFollowTheAnswer_data() {

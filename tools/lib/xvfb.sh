@@ -15,11 +15,12 @@ lexra_cleanup() {
 }
 
 # Starts Xvfb on a free display, chosen by the server itself, and exports
-# DISPLAY. Fails when the server did not tell its display.
+# DISPLAY. Fails when the server did not tell its display. XVFB_SCREEN
+# overrides the screen's size and depth (1024x768x24).
 start_xvfb() {
   local file="$WORK/display"
   exec 3<> "$file"
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1024x768x24}" -nolisten tcp >/dev/null 2>&1 &
   XVFB_PID=$!
   for _ in $(seq 100); do [ -s "$file" ] && break; sleep 0.1; done
   DISPLAY=":$(head -n1 "$file" | tr -d '[:space:]')"

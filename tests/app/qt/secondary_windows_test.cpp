@@ -146,6 +146,37 @@ class SecondaryWindowsTest : public QObject {
     QCOMPARE(window_->windowOpacity(), 1.0);
   }
 
+  void OptionsWindow_ReopenedAfterASkinPick_ShowsTheSkinInUse() {
+    Open();
+    ClickAndHandle("OptionsButton", "F2", [&](QWidget* f2) {
+      Find<QComboBox>(f2, "SkinCombo")->setCurrentIndex(1);  // "Corona"
+      ClickImage(f2, "OptionsCloseImage");
+    });
+    int shown = -1;
+    ClickAndHandle("OptionsButton", "F2", [&](QWidget* f2) {
+      auto* combo = Find<QComboBox>(f2, "SkinCombo");
+      shown = combo->currentIndex();
+      // One arrow key moves on to the next skin, which is applied and stored.
+      combo->setFocus();
+      QTest::keyClick(combo, Qt::Key_Down);
+      ClickImage(f2, "OptionsCloseImage");
+    });
+    QCOMPARE(shown, 1);
+    QCOMPARE(window_->CurrentSkin().index, 2);
+    QVERIFY(ReadFile(dir_ / "Lexra.ini").find("Skin=2") != std::string::npos);
+  }
+
+  void OptionsWindow_StoredSkinOutsideTheTable_NoSelection() {
+    std::ofstream(dir_ / "Lexra.ini", std::ios::binary) << "[General]\r\nSkin=20\r\n";
+    Open();
+    int shown = 0;
+    ClickAndHandle("OptionsButton", "F2", [&](QWidget* f2) {
+      shown = Find<QComboBox>(f2, "SkinCombo")->currentIndex();
+      ClickImage(f2, "OptionsCloseImage");
+    });
+    QCOMPARE(shown, -1);
+  }
+
   void AboutButton_Click_ShowsTheLoadedCountsAndDates() {
     Open();
     QString statistics;

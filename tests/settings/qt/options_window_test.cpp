@@ -403,6 +403,28 @@ class OptionsWindowTest : public QObject {
     QCOMPARE(ReadAll(Ini()), "[General]\r\nSkin=1\r\n");
   }
 
+  void SkinCombo_ReopenedAfterAPick_ShowsTheSkinInUseAndMovesOnFromIt() {
+    // The host's settings keep the skin of start-up (a pick applies and
+    // stores, it does not read the file again): the list must still show
+    // the picked skin, and one arrow key moves on from it.
+    WriteAll(Ini(), "[General]\r\nSkin=5\r\n");
+    FakeMainWindow host(Dir());
+    {
+      auto window = Open(host);
+      Find<QComboBox>(window.get(), "SkinCombo")->setCurrentIndex(1);  // "Corona"
+      ClickCloseImage(window.get());
+    }
+    QCOMPARE(int(host.settings.Skin), 5);
+    auto window = Open(host);
+    auto* combo = Find<QComboBox>(window.get(), "SkinCombo");
+    QCOMPARE(combo->currentText(), QStringLiteral("Corona"));
+    QCOMPARE(host.appliedSkins, std::vector<int>{1});  // opening applied nothing
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Down);
+    QCOMPARE(host.appliedSkins, (std::vector<int>{1, 2}));
+    QCOMPARE(ReadAll(Ini()), "[General]\r\nSkin=2\r\n");
+  }
+
   void Paint_BackgroundAndSaveButton_FollowThePanelColour() {
     WriteAll(Ini(), "[General]\r\nSkin=10\r\n");
     FakeMainWindow host(Dir());

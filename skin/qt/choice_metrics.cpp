@@ -1,0 +1,36 @@
+#include "skin/qt/choice_metrics.h"
+
+#include <QApplication>
+#include <QPointer>
+
+namespace lexra {
+
+int ChoiceMetricsStyle::pixelMetric(PixelMetric metric, const QStyleOption* option,
+                                    const QWidget* widget) const {
+  switch (metric) {
+    case PM_ExclusiveIndicatorWidth:
+    case PM_ExclusiveIndicatorHeight:
+    case PM_IndicatorWidth:
+    case PM_IndicatorHeight:
+      return kChoiceMarkSize;
+    case PM_RadioButtonLabelSpacing:
+      return kChoiceCaptionGap;
+    case PM_CheckBoxLabelSpacing:
+      // Qt counts a check box's gap from the mark's last column, a radio
+      // button's from the column after it.
+      return kChoiceCaptionGap + 1;
+    default:
+      return QProxyStyle::pixelMetric(metric, option, widget);
+  }
+}
+
+ChoiceMetricsStyle* ChoiceMetricsStyle::Instance() {
+  static QPointer<ChoiceMetricsStyle> style;
+  if (style.isNull()) {
+    style = new ChoiceMetricsStyle;
+    style->setParent(qApp);
+  }
+  return style.data();
+}
+
+}  // namespace lexra
