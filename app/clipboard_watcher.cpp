@@ -7,7 +7,8 @@
 
 namespace lexra {
 
-ClipboardWatcher::ClipboardWatcher(ClipboardReader& reader, ClipboardWatcherHost& host, ClipboardReader* selection)
+ClipboardWatcher::ClipboardWatcher(ClipboardReader& reader, ClipboardWatcherHost& host,
+                                   ClipboardReader* selection)
     : reader_(reader), host_(host), selection_(selection) {}
 
 void ClipboardWatcher::ClipboardChanged() {
@@ -47,7 +48,8 @@ void ClipboardWatcher::Tick() {
   Consider(text_, reader_, hasText_);
 }
 
-bool ClipboardWatcher::Consider(const std::string& text, ClipboardReader& from, std::optional<bool>& hasText) {
+bool ClipboardWatcher::Consider(const std::string& text, ClipboardReader& from,
+                                std::optional<bool>& hasText) {
   std::string t = Trim(LowerAZ(text));
   // An empty read is what an unreadable or non-text clipboard gives: it
   // leaves WordEdit and the results as they are.
@@ -85,7 +87,8 @@ void ClipboardWatcher::SelectionTimerFired(Clock::time_point now) {
     return;
   }
   selectionChangedAt_.reset();
-  if (selection_ == nullptr || !host_.MonitoringOn() || !host_.UseSelection() || host_.SelectionIsOwn()) return;
+  if (selection_ == nullptr || !host_.MonitoringOn() || !host_.UseSelection() || host_.SelectionIsOwn())
+    return;
   std::string text = selection_->Text();
   ++selectionReads_;
   if (selection_->TooLong() || text.size() > kClipboardReadCap) return;

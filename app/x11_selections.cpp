@@ -60,8 +60,8 @@ template <typename T>
 using Reply = std::unique_ptr<T, FreeDeleter>;
 
 xcb_atom_t Intern(xcb_connection_t* c, const char* name) {
-  Reply<xcb_intern_atom_reply_t> reply(
-      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
+  Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+      c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
   return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
 }
 
@@ -102,7 +102,8 @@ std::unique_ptr<X11Selections> X11Selections::Connect(const char* display) {
   return self;
 }
 
-X11Selections::X11Selections(xcb_connection_t* connection, std::uint32_t window, std::uint8_t xfixesFirstEvent)
+X11Selections::X11Selections(xcb_connection_t* connection, std::uint32_t window,
+                             std::uint8_t xfixesFirstEvent)
     : connection_(connection), window_(window), xfixesFirstEvent_(xfixesFirstEvent) {
   for (Which which : {Which::Clipboard, Which::Primary}) {
     auto s = std::make_unique<Selection>();
@@ -140,7 +141,9 @@ bool X11Selections::InternAtoms() {
 
 ClipboardReader& X11Selections::Reader(Which which) { return *selections_[static_cast<int>(which)]->reader; }
 
-std::size_t X11Selections::BytesReceived(Which which) const { return selections_[static_cast<int>(which)]->received; }
+std::size_t X11Selections::BytesReceived(Which which) const {
+  return selections_[static_cast<int>(which)]->received;
+}
 
 void X11Selections::SetWanted(Which which, bool wanted) {
   Selection& s = *selections_[static_cast<int>(which)];
@@ -252,8 +255,8 @@ void X11Selections::OnSelectionNotify(const void* raw) {
     // One byte over the cap is enough to know the text is too long.
     const std::uint32_t words = static_cast<std::uint32_t>(kClipboardReadCap / 4 + 1);
     Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        connection_, xcb_get_property(connection_, 0, window_, s.property, XCB_GET_PROPERTY_TYPE_ANY, 0, words),
-        nullptr));
+        connection_,
+        xcb_get_property(connection_, 0, window_, s.property, XCB_GET_PROPERTY_TYPE_ANY, 0, words), nullptr));
     if (!reply) {
       Cancel(s);
       Finish(s, {}, false, false);
@@ -302,8 +305,8 @@ void X11Selections::OnPropertyNotify(const void* raw) {
     const std::uint32_t words = static_cast<std::uint32_t>(room / 4 + 1);
     // Reading a piece whole deletes it, which asks the owner for the next.
     Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        connection_, xcb_get_property(connection_, 1, window_, s.property, XCB_GET_PROPERTY_TYPE_ANY, 0, words),
-        nullptr));
+        connection_,
+        xcb_get_property(connection_, 1, window_, s.property, XCB_GET_PROPERTY_TYPE_ANY, 0, words), nullptr));
     if (!reply) {
       Cancel(s);
       Finish(s, {}, false, false);

@@ -59,11 +59,12 @@ void Own(const char* selection, const std::string& text) {
 }
 
 std::string Grab(xcb_connection_t* c, xcb_window_t window, int x, int y, int w, int h) {
-  xcb_get_image_reply_t* image = xcb_get_image_reply(
-      c,
-      xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
-                    static_cast<std::uint16_t>(w), static_cast<std::uint16_t>(h), ~0u),
-      nullptr);
+  xcb_get_image_reply_t* image =
+      xcb_get_image_reply(c,
+                          xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, static_cast<std::int16_t>(x),
+                                        static_cast<std::int16_t>(y), static_cast<std::uint16_t>(w),
+                                        static_cast<std::uint16_t>(h), ~0u),
+                          nullptr);
   if (image == nullptr) return {};
   std::string pixels(reinterpret_cast<const char*>(xcb_get_image_data(image)),
                      static_cast<std::size_t>(xcb_get_image_data_length(image)));
@@ -97,7 +98,8 @@ int main(int argc, char** argv) {
     atom = r->atom;
     std::free(r);
   }
-  xcb_xfixes_select_selection_input(c, screen->root, atom, XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER);
+  xcb_xfixes_select_selection_input(c, screen->root, atom,
+                                    XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER);
   xcb_flush(c);
 
   std::vector<double> times;
@@ -116,7 +118,8 @@ int main(int argc, char** argv) {
       // The drag grows the selection to the whole word, one change each 40 ms.
       if (spawned < burst && Clock::now() - start >= spawned * std::chrono::milliseconds(40)) {
         ++spawned;
-        const std::size_t n = spawned == burst ? word.size() : std::max<std::size_t>(1, word.size() * spawned / burst);
+        const std::size_t n =
+            spawned == burst ? word.size() : std::max<std::size_t>(1, word.size() * spawned / burst);
         Own(selection, word.substr(0, n));
       }
       while (waitpid(-1, nullptr, WNOHANG) > 0) {

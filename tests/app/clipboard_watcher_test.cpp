@@ -267,11 +267,27 @@ TEST(ClipboardWatcherInstantTest, InstantCheckAndTimerTick_GiveIdenticalOutcomes
   // A sequence that runs through every step of the rules: new text, the
   // same text again in other spellings, punctuation, digits, long texts,
   // texts over the read cap, pictures, unreadable clipboards.
-  const std::vector<CopyCase> copies = {
-      {"  Apple\r\n"}, {"Apple"}, {"apple "}, {"apple."}, {"apple,"}, {"Walked"}, {"123"}, {"apple 2"},
-      {std::string(40, 'a')}, {std::string(32, 'b') + "12345678"}, {std::string(33, 'c')}, {"", false},
-      {"apple", false}, {"apple"}, {""}, {"   \t\r\n"}, {std::string(kClipboardReadCap + 1, 'x')},
-      {std::string(kClipboardReadCap, '1') + "pear"}, {"Rumah"}, {"rumah"}, {"ice cream"}};
+  const std::vector<CopyCase> copies = {{"  Apple\r\n"},
+                                        {"Apple"},
+                                        {"apple "},
+                                        {"apple."},
+                                        {"apple,"},
+                                        {"Walked"},
+                                        {"123"},
+                                        {"apple 2"},
+                                        {std::string(40, 'a')},
+                                        {std::string(32, 'b') + "12345678"},
+                                        {std::string(33, 'c')},
+                                        {"", false},
+                                        {"apple", false},
+                                        {"apple"},
+                                        {""},
+                                        {"   \t\r\n"},
+                                        {std::string(kClipboardReadCap + 1, 'x')},
+                                        {std::string(kClipboardReadCap, '1') + "pear"},
+                                        {"Rumah"},
+                                        {"rumah"},
+                                        {"ice cream"}};
   for (const bool autoRemAlpha : {true, false}) {
     FakeClipboard tickClipboard, instantClipboard;
     FakeWindow tickWindow, instantWindow;
@@ -289,7 +305,8 @@ TEST(ClipboardWatcherInstantTest, InstantCheckAndTimerTick_GiveIdenticalOutcomes
       instant.ClipboardChanged();
       ASSERT_EQ(instantWindow.checksAsked, asked + 1);
       instant.CheckNow();
-      const Outcome a{tickWindow.wordEdit, tickWindow.searches, tickWindow.fallbacks, byTick.LastClipboardText()};
+      const Outcome a{tickWindow.wordEdit, tickWindow.searches, tickWindow.fallbacks,
+                      byTick.LastClipboardText()};
       const Outcome b{instantWindow.wordEdit, instantWindow.searches, instantWindow.fallbacks,
                       instant.LastClipboardText()};
       ASSERT_EQ(a, b) << "after copying '" << c.text.substr(0, 40) << "', AutoRemAlpha " << autoRemAlpha;

@@ -83,15 +83,17 @@ class ClipboardWatchTest : public QObject {
   void WriteIni(const std::string& text) { std::ofstream(dir_ / "Lexra.ini", std::ios::binary) << text; }
   void Open(bool withSelection = true) {
     for (auto [name, words, meanings] :
-         {std::tuple{"DataEn.dat", std::vector<std::string>{"apple", "walk"}, std::vector<std::string>{"kb apel", "kki berjalan"}},
+         {std::tuple{"DataEn.dat", std::vector<std::string>{"apple", "walk"},
+                     std::vector<std::string>{"kb apel", "kki berjalan"}},
           std::tuple{"DataId.dat", std::vector<std::string>{"rumah"}, std::vector<std::string>{"n. house"}},
-          std::tuple{"DataPr.dat", std::vector<std::string>{"rumah sakit"}, std::vector<std::string>{"hospital"}}}) {
+          std::tuple{"DataPr.dat", std::vector<std::string>{"rumah sakit"},
+                     std::vector<std::string>{"hospital"}}}) {
       QVERIFY(lexra::pack::WriteBinaryFile(
-          dir_ / name,
-          lexra::pack::BuildPackedFile(JoinCr(words), JoinCr(meanings), lexra::pack::DayCount(2024, 1, 1), 10)));
+          dir_ / name, lexra::pack::BuildPackedFile(JoinCr(words), JoinCr(meanings),
+                                                    lexra::pack::DayCount(2024, 1, 1), 10)));
     }
-    window_ = std::make_unique<MainWindow>(desktop_,
-                                           MainWindow::Options{dir_, &clipboard_, withSelection ? &selection_ : nullptr});
+    window_ = std::make_unique<MainWindow>(
+        desktop_, MainWindow::Options{dir_, &clipboard_, withSelection ? &selection_ : nullptr});
     window_->show();
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
     QTRY_VERIFY(window_->LoadingEnded());
@@ -103,7 +105,8 @@ class ClipboardWatchTest : public QObject {
 
  private slots:
   void init() {
-    dir_ = fs::temp_directory_path() / ("lexra_clipboard_watch_test_" + std::to_string(QCoreApplication::applicationPid()));
+    dir_ = fs::temp_directory_path() /
+           ("lexra_clipboard_watch_test_" + std::to_string(QCoreApplication::applicationPid()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     clipboard_ = FakeReader();

@@ -6,8 +6,8 @@
 #include <xcb/xcb.h>
 
 #include <QProcess>
-#include <QSocketNotifier>
 #include <QSignalSpy>
+#include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <algorithm>
@@ -19,7 +19,8 @@ using lexra::X11Selections;
 using Which = X11Selections::Which;
 
 // Waits until the reader of `which` gives `text`.
-#define EXPECT_READS(which, text) QTRY_COMPARE_WITH_TIMEOUT(x_->Reader(which).Text(), std::string(text), 10000)
+#define EXPECT_READS(which, text) \
+  QTRY_COMPARE_WITH_TIMEOUT(x_->Reader(which).Text(), std::string(text), 10000)
 
 // An owner of the clipboard that sends its text in pieces (INCR), as owners
 // do with long texts: it announces `announced` bytes and sends `total` in
@@ -30,8 +31,8 @@ class IncrOwner {
     c_ = xcb_connect(nullptr, nullptr);
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
     window_ = xcb_generate_id(c_);
-    xcb_create_window(c_, XCB_COPY_FROM_PARENT, window_, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
-                      XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_create_window(c_, XCB_COPY_FROM_PARENT, window_, screen->root, 0, 0, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
     clipboard_ = Atom("CLIPBOARD");
     incr_ = Atom("INCR");
     utf8_ = Atom("UTF8_STRING");
@@ -48,8 +49,8 @@ class IncrOwner {
 
  private:
   xcb_atom_t Atom(const char* name) {
-    xcb_intern_atom_reply_t* r =
-        xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, static_cast<std::uint16_t>(strlen(name)), name), nullptr);
+    xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(
+        c_, xcb_intern_atom(c_, 0, static_cast<std::uint16_t>(strlen(name)), name), nullptr);
     const xcb_atom_t a = r->atom;
     free(r);
     return a;
@@ -113,8 +114,8 @@ class X11SelectionsTest : public QObject {
     out.write(bytes);
     out.close();
     QProcess xclip;
-    xclip.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QString::fromLatin1(selection),
-                                           QStringLiteral("-i"), file});
+    xclip.start(QStringLiteral("xclip"),
+                {QStringLiteral("-selection"), QString::fromLatin1(selection), QStringLiteral("-i"), file});
     QVERIFY(xclip.waitForFinished(30000));
     QCOMPARE(xclip.exitCode(), 0);
   }
