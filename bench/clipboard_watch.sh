@@ -6,14 +6,16 @@
 #   2. selection stable to settled answer, 20 words each selected in 5 steps
 #      40 ms apart, as a drag does (goal: median under 300 ms);
 #   3. a 120 MB text copied: lexra's processor time and peak memory over it
-#      (goals: under 1 s, under 50 MB more than before), and a word copied
-#      right after (goal: answered within 1 s).
+#      (goals: under 1 s, under 50 MB more than before), and a word copied a
+#      second after it (goal: answered within 1 s of its copy).
+# LEXRA=path/to/lexra measures another build of the program.
 # The answer is seen in the window's pixels (bench/clipboard_probe.cpp).
 # Run from the repository root after a Release build:  bench/clipboard_watch.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
 BUILD=${BUILD:-$ROOT/build}
+LEXRA=${LEXRA:-$BUILD/app/lexra}  # another binary to compare with
 WORK=$(mktemp -d)
 # shellcheck source=../tools/lib/xvfb.sh
 . "$ROOT/tools/lib/xvfb.sh"
@@ -23,7 +25,7 @@ trap lexra_cleanup EXIT
 printf '[General]\r\nUseClipboard=1\r\nUseSelection=1\r\n' > "$WORK/Lexra.ini"
 
 start_xvfb || { echo "Xvfb did not start" >&2; exit 1; }
-(cd "$WORK" && QT_QPA_PLATFORM=xcb exec "$BUILD/app/lexra" 2>/dev/null) &
+(cd "$WORK" && QT_QPA_PLATFORM=xcb exec "$LEXRA" 2>/dev/null) &
 LEXRA_PID=$!
 WID=""
 for _ in $(seq 200); do
@@ -76,6 +78,9 @@ hz=$(getconf CLK_TCK)
 rss_before=$(kb VmRSS)
 ticks_before=$(ticks)
 xclip -selection clipboard -i "$big" >/dev/null 2>&1
+# A second for lexra to notice it (and, if it reads it, to be at it), then a
+# word as the next copy.
+sleep 1
 followup=$(probe clipboard 1 elephant || true)
 sleep 2
 ticks_after=$(ticks)
