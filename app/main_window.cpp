@@ -933,6 +933,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   // joined here, so nothing touches the sets once the window has closed.
   clipboardTimer_->stop();
   selectionTimer_->stop();
+  // No change of the clipboard or the selection reaches the closed window.
+  if (x11Selections_ != nullptr) x11Selections_->disconnect(this);
+  QGuiApplication::clipboard()->disconnect(this);
   loader_.reset();
   lookup_->SetBaseForms(nullptr);
   baseForms_.reset();
