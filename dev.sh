@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Lexra's two everyday commands.
 #   ./dev.sh run    install what is missing, build, pack the dictionary data
-#                   from Debian's dict-freedict-eng-ind, add the base-form data
+#                   from Debian's dict-freedict-eng-ind (with entries inferred
+#                   through FreeDict's Finnish, Polish and Greek dictionaries
+#                   for the words it lacks), add the base-form data
 #                   (WordNet's exception lists, Hunspell's Indonesian
 #                   dictionary) and start Lexra in run/ (the user's word files
 #                   and Lexra.ini there are kept)
@@ -18,6 +20,8 @@ JOBS=${JOBS:-$(nproc)}
 PACKAGES=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
           libucl-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
           dict-freedict-eng-ind wordnet-base libhunspell-dev hunspell-id
+          dict-freedict-eng-fin dict-freedict-fin-eng dict-freedict-pol-eng dict-freedict-ell-eng
+          dict-freedict-fin-ind dict-freedict-pol-ind dict-freedict-ell-ind
           qt6-base-dev libgl-dev libxcb1-dev libxcb-xfixes0-dev fonts-liberation2 xvfb xauth xdotool x11-utils xclip imagemagick)
 
 install_missing() {

@@ -242,6 +242,7 @@ void AboutWindow::SetUp() {
   static_cast<ShadowLabel*>(versionLabel_)->setText(ToQString(kVersionCaption));
   versionLabel_->adjustSize();
   makerLabel_->setText(LabelText(kMakerText));
+  makerLabel_->setToolTip(ToQString(kCreditsDetail));
   descriptionLabel_->setText(LabelText(kDescriptionText));
 
   statisticsLabel_->setText(LabelText(BuildStatisticsText(files)));

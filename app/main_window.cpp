@@ -595,6 +595,26 @@ void MainWindow::CreateControls() {
       workDir_);
   // Typed lookups and the clipboard watcher both go through this lookup.
   lookup_->SetBaseForms(&baseForms_->Sources());
+  lookup_->EnableSuggestions(true);
+  // After a miss WordList holds suggestions: a click on one, or Enter on
+  // it, looks it up as if typed.
+  for (auto signal : {&QListWidget::itemClicked, &QListWidget::itemActivated}) {
+    connect(wordList_, signal, this, [this](QListWidgetItem* item) {
+      const int row = wordList_->row(item);
+      const std::vector<std::string>& suggestions = lookup_->Suggestions();
+      if (row < 0 || static_cast<std::size_t>(row) >= suggestions.size()) return;
+      // The lookup replaces the rows, the clicked one too: it runs once the
+      // click is handled, if the row still holds that suggestion.
+      QMetaObject::invokeMethod(
+          this,
+          [this, row, word = suggestions[static_cast<std::size_t>(row)]] {
+            const std::vector<std::string>& now = lookup_->Suggestions();
+            if (static_cast<std::size_t>(row) < now.size() && now[static_cast<std::size_t>(row)] == word)
+              ChooseSuggestion(row);
+          },
+          Qt::QueuedConnection);
+    });
+  }
   connect(wordList_, &QListWidget::itemSelectionChanged, this, [this] {
     const QList<QListWidgetItem*> selected = wordList_->selectedItems();
     if (!selected.isEmpty())
@@ -820,6 +840,14 @@ void MainWindow::ApplyLayout() {
 }
 
 bool MainWindow::FindFromEdit() { return lookup_->FindFromEdit(); }
+
+void MainWindow::ChooseSuggestion(int row) {
+  const std::vector<std::string>& suggestions = lookup_->Suggestions();
+  if (row < 0 || static_cast<std::size_t>(row) >= suggestions.size()) return;
+  const std::string word = suggestions[static_cast<std::size_t>(row)];
+  wordEdit_->setText(ToQString(word));
+  FindFromEdit();
+}
 
 void MainWindow::OpenAddWordWindow() {
   // At most one: a second click brings the open window forward as it is.

@@ -129,6 +129,9 @@ class MainWindow : public QWidget, public SkinSource, public OptionsHost, public
   // Whether the base-form data (irregular English forms, Indonesian stems)
   // has been loaded, or found missing; lookups before that skip those steps.
   bool BaseFormsLoaded() const noexcept;
+  // Looks up suggestion `row` of WordList as if it had been typed; rows
+  // that are no suggestion are ignored.
+  void ChooseSuggestion(int row);
 
  public slots:
   // The secondary windows. OpenAddWordWindow shows the one add-word window

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -27,8 +28,13 @@ namespace fs = std::filesystem;
 constexpr std::size_t kEntries = 1000000;
 constexpr int kLevel = 4;
 
+// LEXRA_BENCH_LOAD_DIR names a directory whose "DataEn.dat" is loaded
+// instead (for instance the real dictionary, packed by lexra-pack).
 const fs::path& BenchDir() {
   static const fs::path dir = [] {
+    if (const char* given = std::getenv("LEXRA_BENCH_LOAD_DIR"); given != nullptr && *given != '\0') {
+      return fs::path(given);
+    }
     const fs::path d = fs::temp_directory_path() /
                        ("lexra_bench_load_" + std::to_string(kEntries) + "_l" + std::to_string(kLevel));
     fs::create_directories(d);
@@ -75,14 +81,18 @@ std::vector<std::span<const std::uint8_t>> Chunks(const std::vector<std::uint8_t
 void BM_LoadPackedDataFile(benchmark::State& state) {
   const fs::path& dir = BenchDir();
   std::int64_t bytes = 0;
+  std::int32_t entries = 0;
   for (auto _ : state) {
     auto sets = std::make_unique<lexra::DictionarySets>();
     const lexra::LoadResult r = lexra::LoadPackedDataFile(*sets, "DataEn.dat", dir);
-    if (r.outcome != lexra::LoadOutcome::Loaded || r.count != static_cast<std::int32_t>(kEntries)) {
+    const bool synthetic = std::getenv("LEXRA_BENCH_LOAD_DIR") == nullptr;
+    if (r.outcome != lexra::LoadOutcome::Loaded ||
+        (synthetic && r.count != static_cast<std::int32_t>(kEntries))) {
       state.SkipWithError(r.detail.c_str());
       return;
     }
     bytes = static_cast<std::int64_t>(sets->EnglishSet.headwords.bytes() + sets->EnglishSet.meanings.bytes());
+    entries = r.count;
     benchmark::DoNotOptimize(sets->EnglishSet.Count());
     // Freeing the sets is no part of loading (the program does it at exit).
     state.PauseTiming();
@@ -90,7 +100,7 @@ void BM_LoadPackedDataFile(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.SetBytesProcessed(state.iterations() * bytes);
-  state.counters["entries"] = static_cast<double>(kEntries);
+  state.counters["entries"] = static_cast<double>(entries);
 }
 BENCHMARK(BM_LoadPackedDataFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -41,6 +41,25 @@ class BaseFormSource {
   virtual std::vector<std::string> BaseForms(std::string_view word) = 0;
 };
 
+// The forms of an Indonesian word without its clitics and reduplication,
+// which Hunspell's affix rules leave alone, in the order to try them:
+// a reduplicated word as its single half ("anak-anak", "anak anak" and,
+// after input clean-up dropped the dash, "anakanak" -> "anak";
+// "baik-baiknya" -> "baik"); the word without one enclitic ("-lah",
+// "-kah", "-pun", "-nya", "-ku", "-mu": "padaku" -> "pada",
+// "kemarilah" -> "kemari"), and then without a possessive under a particle
+// ("bukunyalah" -> "bukunya" -> "buku"); the word without a proclitic
+// ("ku-", "kau-": "kubilang" -> "bilang"); each of those without the verb
+// suffix "-kan" or "-i" where Hunspell's word list lacks the suffixed form
+// ("tinggalkan" -> "tinggal", "ikuti" -> "ikut"); a preposition written
+// together with its word, as two words and then alone ("disini" ->
+// "di sini", "sini"; alone after "ke" only for place words such as "sini"
+// and "mana", since "ketua" is no "tua"); the word after the passive
+// prefix "di-" ("dipenjara" -> "penjara"). Only forms of at least two
+// letters; the lookup keeps those the dictionary holds, so a false base
+// ("kuda" -> "da") finds nothing unless it is a word.
+std::vector<std::string> IndonesianCliticForms(std::string_view word);
+
 // A source with a fixed answer per word (tests, benchmarks).
 class FixedBaseForms final : public BaseFormSource {
  public:

@@ -6,6 +6,7 @@
 
 #include "data/color.h"
 #include "lookup/formatting_whole_word.h"
+#include "lookup/inferred_meaning.h"
 
 namespace lexra {
 
@@ -31,6 +32,10 @@ const std::array<Label, 11> kLabels = {{
     {"ksam", ColorFromRgbHex(0x008000), ColorFromRgbHex(0xC0C0C0)},
     {"ksamb", ColorFromRgbHex(0x008000), ColorFromRgbHex(0xC0C0C0)},
 }};
+
+// An inferred meaning ("~ takut [inferred via ...]") is shown in grey, so it
+// reads as quieter than the dictionary's own meanings.
+constexpr Color kInferredColor = ColorFromRgbHex(0x808080);
 
 // The notes marked bold after the headword's own forms.
 constexpr std::array<std::string_view, 9> kNotes = {
@@ -102,6 +107,13 @@ void FormatTranslation(RichTextView& view, std::string_view headword, FoundLangu
       for (const std::string& form : HeadwordForms(headword)) MarkEveryBold(view, text, form);
     }
     for (const std::string_view note : kNotes) MarkEveryBold(view, text, note);
+  }
+
+  // After the labels and forms, so no label colour shows through; before
+  // the headword, which stays bold where it recurs.
+  if (const std::size_t start = InferredPartStart(text, headword); start != std::string::npos) {
+    view.Select(start, text.size() - start);
+    view.SetSelectionTextColor(kInferredColor);
   }
 
   if (!headword.empty()) MarkEveryBold(view, text, headword);

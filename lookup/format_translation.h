@@ -16,6 +16,8 @@ namespace lexra {
 // ... "ksamb") bold in their colours, then the inflected forms of the
 // headword and the fixed notes ("j. -ries", ... "-kseru") bold; finally marks
 // every whole-word occurrence of `headword` bold, whatever the language.
+// An inferred meaning (lookup/inferred_meaning.h) is shown in grey in
+// either language; other meanings never are.
 // Marks applied later win where they overlap, and bold-only marks keep the
 // colours of a label under them. An empty headword has no inflected forms
 // and no occurrences: only the labels and the fixed notes are marked.

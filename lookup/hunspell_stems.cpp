@@ -1,5 +1,6 @@
 #include "lookup/hunspell_stems.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "data/charset.h"
@@ -39,6 +40,21 @@ std::unique_ptr<HunspellStems> HunspellStems::Open(const std::filesystem::path& 
 
 std::vector<std::string> HunspellStems::BaseForms(std::string_view word) {
   if (word.empty()) return {};
+  std::vector<std::string> out;
+  const auto add = [&out](std::string form) {
+    if (std::find(out.begin(), out.end(), form) == out.end()) out.push_back(std::move(form));
+  };
+  for (std::string& stem : Stems(word)) add(std::move(stem));
+  // Clitics and reduplication are no affixes to Hunspell: each form without
+  // them is tried, then its stems ("memberitahumu" -> "memberitahu" -> "beritahu").
+  for (const std::string& form : IndonesianCliticForms(word)) {
+    add(form);
+    for (std::string& stem : Stems(form)) add(std::move(stem));
+  }
+  return out;
+}
+
+std::vector<std::string> HunspellStems::Stems(std::string_view word) {
   if (!utf8_) return hunspell_->stem(std::string(word));
   std::vector<std::string> out;
   for (const std::string& stem : hunspell_->stem(Cp1252ToUtf8(word))) {

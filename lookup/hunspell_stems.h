@@ -34,10 +34,13 @@ class HunspellStems final : public BaseFormSource {
 
   // Hunspell's stems of `word` (Windows-1252), in Hunspell's order,
   // converted to Windows-1252; a stem the code page cannot hold is left
-  // out. Not safe to call from two threads at once.
+  // out. Then each form of IndonesianCliticForms followed by its stems;
+  // each form once.
+  // Not safe to call from two threads at once.
   std::vector<std::string> BaseForms(std::string_view word) override;
 
  private:
+  std::vector<std::string> Stems(std::string_view word);
   HunspellStems(std::unique_ptr<Hunspell> hunspell, bool utf8);
   std::unique_ptr<Hunspell> hunspell_;
   bool utf8_;  // the dictionary's encoding is UTF-8 (else a single-byte one, used as is)

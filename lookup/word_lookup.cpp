@@ -10,6 +10,7 @@
 #include "lookup/format_translation.h"
 #include "lookup/inflection_fallback.h"
 #include "lookup/phrase_search.h"
+#include "lookup/suggestions.h"
 
 namespace lexra {
 
@@ -80,7 +81,64 @@ bool WordLookup::RunInflectionFallback() {
         return SearchWord(candidate);
       },
       out_.StatusLabel);
-  return found || SearchBaseForms(tried);
+  if (found) return true;
+  if (beforeMissSteps_ && inputs_.CurrentSettings().BaseForms) beforeMissSteps_();
+  if (SearchBaseForms(tried)) return true;
+  ShowSuggestions();
+  return false;
+}
+
+void WordLookup::ShowSuggestions() {
+  if (!suggestionsEnabled_ || !inputs_.CurrentSettings().Suggestions) return;
+  const std::vector<Suggestion> found = FindSuggestions(lookupWord_);
+  if (found.empty()) return;
+  // The last search had no exact match, so WordList holds no rows of its own.
+  for (const Suggestion& s : found) {
+    out_.WordList.Add(s.word);
+    suggestions_.push_back(s.word);
+  }
+  // The compact layout hides WordList and leaves the status line too narrow
+  // for a list: the (empty) translation view names them instead.
+  if (inputs_.CurrentSettings().CompactMode) {
+    std::string list;
+    for (const std::string& s : suggestions_) (list += list.empty() ? "" : ", ") += s;
+    out_.TranslationView.SetText(list);
+  }
+  out_.StatusLabel.SetText(kNotFoundWithSuggestions);
+}
+
+std::vector<Suggestion> WordLookup::FindSuggestions(std::string_view word) const {
+  std::vector<Suggestion> all;
+  if (TrimView(word).empty()) return all;
+  const int maxDistance = SuggestionDistanceFor(word.size());
+  if (maxDistance < 1) return all;
+  const bool autoRemAlpha = inputs_.CurrentSettings().AutoRemAlpha;
+  // Only a headword that typing it would find: one its own preparation keeps as it is.
+  auto typable = [autoRemAlpha](std::string_view w) {
+    return !w.empty() && PrepareWord(w, autoRemAlpha) == w;
+  };
+  auto fromLanguage = [&](const DictionarySet& set, UserWordKind userKind) {
+    const UserWordList user = LoadUserWordList(userKind, userDir_);
+    for (std::size_t i = 0; i < user.Count(); ++i) {
+      const std::string_view name = user.NameOfLine(i);
+      const int d = EditDistance(word, name, maxDistance);
+      if (d >= 1 && d <= maxDistance && typable(name)) all.push_back(Suggestion{std::string(name), d, 0});
+    }
+    FindNearHeadwords(set, word, maxDistance, typable, all);
+  };
+  const LookupDirection direction = inputs_.Direction();
+  if (direction != LookupDirection::IdEn) fromLanguage(sets_.EnglishSet, UserWordKind::English);
+  if (direction != LookupDirection::EnId) fromLanguage(sets_.IndonesianSet, UserWordKind::Indonesian);
+  std::sort(all.begin(), all.end(), SuggestionBefore);
+  // A word in both languages, or in a user file and a set, counts once, at its best place.
+  std::vector<Suggestion> best;
+  for (Suggestion& s : all) {
+    if (best.size() == kMaxSuggestions) break;
+    const bool seen =
+        std::any_of(best.begin(), best.end(), [&](const Suggestion& b) { return b.word == s.word; });
+    if (!seen) best.push_back(std::move(s));
+  }
+  return best;
 }
 
 bool WordLookup::SearchBaseForms(const std::vector<std::string>& tried) {
@@ -228,6 +286,7 @@ bool WordLookup::SearchWordIn(std::string_view word, LookupDirection passes) {
   shownMeanings_.clear();
   relatedWords_.clear();
   relatedMeanings_.clear();
+  suggestions_.clear();
   if (!inFallback_) lastPhrases_.reset();  // a new lookup
 
   if (TrimView(word).empty()) return false;

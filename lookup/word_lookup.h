@@ -19,6 +19,10 @@
 namespace lexra {
 
 class BaseFormSources;
+struct Suggestion;
+
+// The status line of a miss that shows suggestions in WordList.
+inline constexpr std::string_view kNotFoundWithSuggestions = " not found - did you mean:";
 
 // Calls `onHit(offset, exact)` once for each of the first `count` lines of
 // `lines` that contains `word` (byte for byte), in stored order: `offset` is
@@ -69,12 +73,44 @@ class WordLookup {
   // fallback already searched, and only once. Forms with no exact match
   // are ruled out without touching the result areas, so when nothing is
   // found everything stays as the fallback left it, " not found" included.
+  //
+  // Last, when all of that found nothing, the "Suggestions" option is on
+  // and suggestions are enabled: the headwords near the word
+  // (FindSuggestions) become the rows of WordList, with the status line
+  // kNotFoundWithSuggestions; in the compact layout, which hides WordList,
+  // TranslationView (empty after a miss) lists them too ("water, war").
+  // The other panes stay as they were. No
+  // suggestion leaves everything as it was (" not found").
   bool RunInflectionFallback();
 
   // The base-form sources (lookup/base_forms.h) the steps after the
   // fallback consult; nullptr, the default, leaves the steps out. The
   // sources must outlive the lookup; they may still be loading.
   void SetBaseForms(const BaseFormSources* sources) noexcept { baseForms_ = sources; }
+
+  // Whether a miss ends with suggestions (when the "Suggestions" option is
+  // on too). Off by default, so that a lookup made for something else
+  // (benchmarks, tests of other steps) ends a miss as it always did; the
+  // window and lexra-lookup turn it on.
+  void EnableSuggestions(bool on) noexcept { suggestionsEnabled_ = on; }
+
+  // Runs at each miss, before the base-form steps, when the "BaseForms"
+  // option is on: a caller that loads the base-form data only when a miss
+  // needs it (the command-line tool) loads it here. Empty by default.
+  void SetBeforeMissSteps(std::function<void()> load) { beforeMissSteps_ = std::move(load); }
+
+  // The headwords near `word` (a prepared word) in the language(s) the
+  // direction searches: user words and the published entries of the sets
+  // within SuggestionDistanceFor(its length) edits, only those a typed word
+  // can equal under the current AutoRemAlpha, each once, best first, at
+  // most kMaxSuggestions (lookup/suggestions.h). Empty for a blank word;
+  // it reads neither the "Suggestions" option nor EnableSuggestions.
+  std::vector<Suggestion> FindSuggestions(std::string_view word) const;
+
+  // The suggestions WordList shows after the last lookup (empty unless it
+  // ended in a miss with suggestions), in row order; none has a meaning
+  // row, so selecting one shows nothing: the window looks it up instead.
+  const std::vector<std::string>& Suggestions() const noexcept { return suggestions_; }
 
   // Selection handlers: show the meaning of WordList / RelatedList row `row`
   // in TranslationView / RelatedView. Rows out of range are ignored.
@@ -108,6 +144,8 @@ class WordLookup {
   bool HasExactMatch(std::string_view word, const DictionarySet& set, UserWordKind userKind) const;
   // The steps after the fallback; `tried` holds the forms it searched.
   bool SearchBaseForms(const std::vector<std::string>& tried);
+  // The last step of a miss: shows the suggestions for LookupWord.
+  void ShowSuggestions();
   // One pass (English or Indonesian): the user file, then the packed set.
   void SearchPass(std::string_view word, const DictionarySet& set, UserWordKind userKind,
                   lexra::FoundLanguage language, bool& found, std::size_t& related);
@@ -121,6 +159,9 @@ class WordLookup {
   LookupOutputs out_;
   std::filesystem::path userDir_;
   const BaseFormSources* baseForms_ = nullptr;
+  bool suggestionsEnabled_ = false;
+  std::function<void()> beforeMissSteps_;
+  std::vector<std::string> suggestions_;
 
   std::vector<std::string> shownWords_;
   std::vector<std::string> shownMeanings_;

@@ -18,6 +18,9 @@ struct Settings {
   // Irregular English forms and Indonesian stems are tried after the
   // inflection fallback (key "BaseForms").
   bool BaseForms = true;
+  // A word that is not found at all gets "did you mean" suggestions (key
+  // "Suggestions").
+  bool Suggestions = true;
   // Pressed states of the three two-state buttons of the main window.
   bool UseClipboard = false;
   bool ShowContain = false;

@@ -49,6 +49,7 @@ void ReadSettings(SettingsFile& file, Settings& settings) {
   settings.ShowContain = file.ReadBoolean(kShowContainKey, false);
   settings.ShowPhrase = file.ReadBoolean(kShowPhraseKey, false);
   settings.BaseForms = file.ReadBoolean(kBaseFormsKey, true);
+  settings.Suggestions = file.ReadBoolean(kSuggestionsKey, true);
   settings.UseSelection = file.ReadBoolean(kUseSelectionKey, false);
 
   if (settings.WordsBefore > 100) settings.WordsBefore = 100;

@@ -117,8 +117,15 @@ class AboutWindowTest : public QObject {
     QCOMPARE(maker.count(QLatin1Char('\n')), 1);  // the maker's line, then the credits line
     QVERIFY(maker.section(QLatin1Char('\n'), 0, 0).contains(QStringLiteral("Quorvane")));
     const QString credits = maker.section(QLatin1Char('\n'), 1, 1);
-    for (const char* part : {"FreeDict", "eng-ind", "Wiktionary", "CC BY-SA 3.0"}) {
+    for (const char* part : {"FreeDict", "eng-ind", "fin/pol/ell", "CC BY-SA 3.0"}) {
       QVERIFY2(credits.contains(QLatin1String(part)), part);
+    }
+    QVERIFY(maker.section(QLatin1Char('\n'), 0, 0).contains(QStringLiteral("Wiktionary contributors")));
+    // The tooltip names every dictionary the data comes from.
+    const QString detail = Find<QLabel>(window.get(), "MakerLabel")->toolTip();
+    for (const char* part : {"eng-ind", "eng-fin", "fin-eng", "pol-eng", "ell-eng", "fin-ind", "pol-ind",
+                             "ell-ind", "Wiktionary", "contributors", "CC BY-SA 3.0"}) {
+      QVERIFY2(detail.contains(QLatin1String(part)), part);
     }
     QCOMPARE(Find<QLabel>(window.get(), "DescriptionLabel")->text(),
              QStringLiteral("English - Indonesian and Indonesian - English Dictionary. Simple and Fast Dictionary ++. "));

@@ -325,5 +325,36 @@ TEST(BaseFormSourcesTest, Publish_OnceEachAndNeverANullSource) {
   EXPECT_EQ(sources.Indonesian(), nullptr);
 }
 
+TEST(IndonesianCliticForms, ClitcsAndReduplication) {
+  using Forms = std::vector<std::string>;
+  const std::vector<std::pair<std::string, Forms>> cases = {
+      {"padaku", {"pada"}},
+      {"bukunya", {"buku"}},
+      {"bukunyalah", {"bukunya", "buku"}},
+      {"kubilang", {"bilang"}},
+      {"kaulihat", {"lihat"}},
+      {"anak-anak", {"anak"}},
+      {"anak anak", {"anak"}},  // the dash made a space by clean-up
+      {"anakanak", {"anak"}},   // or dropped
+      {"anak-anaknya", {"anak", "anak-anak"}},
+      {"anakanaknya", {"anak", "anakanak"}},
+      {"kuda", {}},  // "ku" + two letters stays whole
+      {"ku", {}},
+      {"apa-apa", {"apa"}},
+      {"baik-buruk", {}},  // two different halves
+      {"rumah", {}},
+      {"tinggalkan", {"tinggal"}},
+      {"ikuti", {"ikut"}},
+      {"pandai", {}},                            // "-ai" is the word's own
+      {"disini", {"disin", "di sini", "sini"}},  // "disin" finds no entry
+      {"dipenjara", {"di penjara", "penjara"}},
+      {"kemana", {"ke mana", "mana"}},
+      {"ketua", {"ke tua"}},  // not "tua": only place words follow "ke"
+      {"kemarilah", {"kemari", "kemar", "ke marilah", "ke mari", "mari"}},
+      {"lepaskanlah", {"lepaskan", "lepas"}},
+  };
+  for (const auto& [word, forms] : cases) EXPECT_EQ(IndonesianCliticForms(word), forms) << word;
+}
+
 }  // namespace
 }  // namespace lexra

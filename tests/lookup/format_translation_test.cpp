@@ -209,5 +209,43 @@ TEST(FormatTranslation, LeavesTheTextAndUnmatchedTextAlone) {
   EXPECT_TRUE(view.Runs().empty());
 }
 
+// An inferred meaning is grey from its "~" to the end, in either language;
+// a meaning of the dictionary's own is never grey, whatever it holds.
+TEST(FormatTranslation, InferredMeaningsAreGrey) {
+  const Color grey = ColorFromRgbHex(0x808080);
+  struct Case {
+    const char* text;
+    const char* headword;
+    FoundLanguage language;
+    std::vector<Mark> runs;
+  };
+  const std::vector<Case> cases = {
+      {"across ~ melalui [inferred via fi yli, pl przez; 2 languages agree]",
+       "across",
+       FoundLanguage::English,
+       {{0, 6, true, std::nullopt, std::nullopt}, {7, 60, false, grey, std::nullopt}}},
+      // The headword stays bold inside the grey part.
+      {"takut ~ fear [inferred via fi pelko, pl strach; 2 languages agree] takut",
+       "takut",
+       FoundLanguage::Indonesian,
+       {{0, 5, true, std::nullopt, std::nullopt},
+        {6, 61, false, grey, std::nullopt},
+        {67, 5, true, grey, std::nullopt}}},
+      // No evidence bracket, or the "~" not first: the dictionary's own text.
+      {"x ~ takut", "x", FoundLanguage::English, {{0, 1, true, std::nullopt, std::nullopt}}},
+      {"x kb takut ~ [inferred via fi a]",
+       "x",
+       FoundLanguage::English,
+       {{0, 1, true, std::nullopt, std::nullopt}, {2, 2, true, kBlue, std::nullopt}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    MemoryRichTextView view;
+    view.SetText(c.text);
+    FormatTranslation(view, c.headword, c.language);
+    EXPECT_EQ(view.Runs(), c.runs);
+  }
+}
+
 }  // namespace
 }  // namespace lexra

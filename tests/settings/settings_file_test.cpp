@@ -49,6 +49,7 @@ TEST_F(SettingsFileTest, MissingFile_GivesDefaultsAndCreatesNothing) {
   settings.CompactMode = true;
   settings.BaseForms = false;
   settings.UseSelection = true;
+  settings.Suggestions = false;
   SettingsFile file = OpenSettings(dir_);
   ReadSettings(file, settings);
   EXPECT_EQ(settings.Language, 1);
@@ -64,6 +65,7 @@ TEST_F(SettingsFileTest, MissingFile_GivesDefaultsAndCreatesNothing) {
   EXPECT_FALSE(settings.ShowPhrase);
   EXPECT_TRUE(settings.BaseForms);
   EXPECT_FALSE(settings.UseSelection);
+  EXPECT_TRUE(settings.Suggestions);
   EXPECT_TRUE(settings.CompactMode);  // not this routine's key
   EXPECT_FALSE(ReadCompactMode(file));
   EXPECT_FALSE(fs::exists(IniPath()));
@@ -91,6 +93,7 @@ std::uint32_t FieldOf(const Settings& s, const std::string& key) {
   if (key == "ShowPhrase") return s.ShowPhrase;
   if (key == "BaseForms") return s.BaseForms;
   if (key == "UseSelection") return s.UseSelection;
+  if (key == "Suggestions") return s.Suggestions;
   ADD_FAILURE() << "unknown key " << key;
   return 0;
 }
@@ -140,6 +143,9 @@ TEST_F(SettingsFileTest, ReadSettings_CutsToWidthThenNormalises) {
       {"UseSelection", "0", 0},
       {"UseSelection", "", 0},
       {"UseSelection", "yes", 0},
+      {"Suggestions", "0", 0},
+      {"Suggestions", "", 1},
+      {"Suggestions", "1", 1},
       {"Alpha Blend", "511", 511},
       {"Alpha Blend", "200", 200},
       {"Alpha Blend", "256", 256},

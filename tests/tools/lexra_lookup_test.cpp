@@ -209,10 +209,37 @@ class LexraLookupCliTest : public lexra::testing::ScratchDirTest {
   std::string out_, err_;
 };
 
+// Rows whose meaning was inferred through pivot languages say so; the
+// dictionary's own rows say they were not, wherever the rows appear.
+TEST_F(LexraLookupCliTest, Json_RowsTellInferredEntriesApart) {
+  WritePacked("DataEn.dat",
+              {{"bank", "kb tepi sungai"},
+               {"bankroll", "~ modal [inferred via fi p\xE4\xE4oma, pl kapital; 2 languages agree]"},
+               {"banker", "kb bankir"}});
+  const Json j = RunJson({"--after", "2", "bank"});
+  ASSERT_EQ(j["wordList"].items.size(), 3u);
+  EXPECT_EQ(j["wordList"].items[0].Keys(), (std::vector<std::string>{"headword", "meaning", "inferred"}));
+  EXPECT_FALSE(j["wordList"].items[0]["inferred"].boolean);
+  EXPECT_TRUE(j["wordList"].items[1]["inferred"].boolean);
+  EXPECT_FALSE(j["wordList"].items[2]["inferred"].boolean);
+  EXPECT_EQ(Headwords(j["related"]), (std::vector<std::string>{"bankroll", "banker"}));
+  EXPECT_TRUE(j["related"].items[0]["inferred"].boolean);
+  EXPECT_FALSE(j["related"].items[1]["inferred"].boolean);
+  // The related view shows the inferred meaning in grey after the bold headword.
+  EXPECT_EQ(j["relatedView"].string.substr(0, 11), "bankroll ~ ");
+
+  const Json inferred = RunJson({"bankroll"});
+  const Json& marks = inferred["translationMarks"];
+  ASSERT_EQ(marks.items.size(), 2u);
+  EXPECT_EQ(marks.items[1]["start"].number, 9);
+  EXPECT_EQ(marks.items[1]["color"].string, "808080");
+}
+
 TEST_F(LexraLookupCliTest, Json_HasExactlyTheDocumentedKeysAndShapes) {
   const Json j = RunJson({"--after", "1", "--phrases", "bank"});
   EXPECT_EQ(j.Keys(), (std::vector<std::string>{"status", "foundLanguage", "wordList", "translation",
-                                                "translationMarks", "related", "relatedView", "phrases"}));
+                                                "translationMarks", "related", "relatedView", "phrases",
+                                                "suggestions"}));
   EXPECT_EQ(j["status"].string, " English word (2 Phrase)");
   EXPECT_EQ(j["foundLanguage"].number, 0);
   EXPECT_EQ(Headwords(j["wordList"]), (std::vector<std::string>{"bank", "bankrupt"}));
@@ -301,7 +328,9 @@ TEST_F(LexraLookupCliTest, Direction_OptionOverridesTheSettingsFile) {
 
 TEST_F(LexraLookupCliTest, Utf8_AccentedWordRoundTrips) {
   const Json j = RunJson({"CAF\xC3\x89"}, 1);  // "CAFÉ": only A-Z are lower-cased, so É stays
-  EXPECT_EQ(j["status"].string, " not found");
+  EXPECT_EQ(j["status"].string, " not found - did you mean:");
+  ASSERT_EQ(j["suggestions"].items.size(), 1u);
+  EXPECT_EQ(j["suggestions"].items[0].string, "caf\xC3\xA9");
   EXPECT_EQ(RunJson({"caf\xC3\xA9"})["translation"].string, "caf\xC3\xA9 kb warung kopi");
   EXPECT_EQ(Run({"caf\xC3\xA9"}), 0);
   EXPECT_NE(out_.find("caf\xC3\xA9 = kb warung kopi"), std::string::npos) << out_;
@@ -341,6 +370,49 @@ TEST_F(LexraLookupCliTest, BaseFormsOption_OverridesTheSettingsFile) {
       EXPECT_EQ(j["translation"].string, "cat kb kucing");
     }
   }
+}
+
+TEST_F(LexraLookupCliTest, Suggestions_InTextAndJsonWithTheSwitch) {
+  using Rows = std::vector<std::string>;
+  auto suggestions = [](const Json& j) {
+    Rows rows;
+    for (const Json& item : j["suggestions"].items) rows.push_back(item.string);
+    return rows;
+  };
+  struct Case {
+    std::string ini;
+    std::vector<std::string> args;
+    bool shown;  // the key and the hint are there
+    Rows rows;
+  };
+  const std::vector<Case> cases = {
+      {"", {"rumha"}, true, {"rumah"}},
+      {"", {"cta"}, true, {"cat"}},
+      {"", {"--direction", "en-id", "rumha"}, true, {}},
+      {"", {"--direction", "id-en", "bnak"}, true, {"bank"}},
+      {"", {"--no-suggestions", "rumha"}, false, {}},
+      {"Suggestions=0\r\n", {"rumha"}, false, {}},
+      {"Suggestions=0\r\n", {"--suggestions", "rumha"}, true, {"rumah"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ini + c.args.back());
+    WriteFile(dir_ / "Lexra.ini", "[General]\r\n" + c.ini);
+    const Json j = RunJson(c.args, 1);  // a miss stays a miss
+    EXPECT_EQ(j["status"].string, c.rows.empty() ? " not found" : " not found - did you mean:");
+    if (c.shown) {
+      EXPECT_EQ(suggestions(j), c.rows);
+    } else {
+      EXPECT_THROW(j["suggestions"], std::runtime_error);
+    }
+    EXPECT_EQ(Run(c.args), 1);
+    EXPECT_EQ(out_.find("Did you mean:\n") != std::string::npos, !c.rows.empty()) << out_;
+  }
+  // Switched off, a miss prints exactly what it printed before there were suggestions.
+  WriteFile(dir_ / "Lexra.ini", "");
+  EXPECT_EQ(Run({"--no-suggestions", "cta"}), 1);
+  EXPECT_EQ(out_, "Status: not found\n");
+  EXPECT_EQ(Run({"cta"}), 1);
+  EXPECT_EQ(out_, "Status: not found - did you mean:\nDid you mean:\n  cat\n");
 }
 
 TEST_F(LexraLookupCliTest, UserWordFilesAreRead) {
@@ -481,9 +553,9 @@ TEST_F(LexraLookupCliTest, Batch_JsonLinesCarryTheQueryFirst) {
   std::vector<Json> answers;
   for (std::string line; std::getline(lines, line);) answers.push_back(JsonReader(line).Document());
   ASSERT_EQ(answers.size(), 3u) << out_;
-  EXPECT_EQ(answers[0].Keys(),
-            (std::vector<std::string>{"query", "status", "foundLanguage", "wordList", "translation",
-                                      "translationMarks", "related", "relatedView", "phrases"}));
+  EXPECT_EQ(answers[0].Keys(), (std::vector<std::string>{"query", "status", "foundLanguage", "wordList",
+                                                         "translation", "translationMarks", "related",
+                                                         "relatedView", "phrases", "suggestions"}));
   EXPECT_EQ(answers[0]["query"].string, "cat");
   EXPECT_EQ(answers[1]["query"].string, "qqq");
   EXPECT_EQ(answers[1]["status"].string, " not found");

@@ -32,6 +32,7 @@ check() {
   out=$(cd "$where" && "$lookup" --json "$@" 2>"$dir/err") || true
   case "$out" in
     *"\"status\":\"$status\""*) ;;
+    *"\"status\":\"$status - did you mean:\""*) ;;  # a miss with suggestions is still a miss
     *) echo "FAIL [$*] in $where: want status '$status': $out" >&2; failures=$((failures + 1)); return ;;
   esac
   if [ "$shown" != - ]; then

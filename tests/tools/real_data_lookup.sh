@@ -32,12 +32,44 @@ out=$("$lookup" --json --phrases makan)
 expect "$out" '"status":" Indonesian word ('
 expect "$out" '"foundLanguage":1'
 
+# Words eng-ind lacks are found through the entries inferred via the pivot
+# dictionaries (when they are installed), marked as such; eng-ind's own
+# words keep their meaning, exactly as packed without the inferred layer.
+if [ -f /usr/share/dictd/freedict-fin-ind.index ] && [ -f /usr/share/dictd/freedict-pol-ind.index ]; then
+  for word in across actually; do
+    out=$("$lookup" --json --direction en-id "$word")
+    expect "$out" '"status":" English word"'
+    expect "$out" '"meaning":"~ '
+    expect "$out" '"inferred":true'
+  done
+  mkdir plain
+  (cd plain && "$pack" freedict --out . --level 1 --no-inferred >/dev/null)
+  for word in house makan; do
+    with=$("$lookup" --json --after 0 --before 0 "$word")
+    without=$(cd plain && "$lookup" --json --after 0 --before 0 "$word")
+    expect "$with" '"inferred":false'
+    w=$(printf '%s' "$with" | sed 's/"related".*//')
+    wo=$(printf '%s' "$without" | sed 's/"related".*//')
+    [ "$w" = "$wo" ] || { echo "$word changed: $w / $wo" >&2; exit 1; }
+  done
+fi
+
 # A word that is nowhere: exit status 1 and " not found".
 if out=$("$lookup" --json qzxqzx); then
   echo "qzxqzx was found" >&2
   exit 1
 fi
 expect "$out" '"status":" not found"'
+
+# Misspelt words: still not found (exit status 1), with the intended word first.
+for pair in beutiful:beautiful rumha:rumah; do
+  if out=$("$lookup" --json "${pair%%:*}"); then
+    echo "${pair%%:*} was found" >&2
+    exit 1
+  fi
+  expect "$out" '"status":" not found - did you mean:"'
+  expect "$out" "\"suggestions\":[\"${pair#*:}\""
+done
 
 # Batch mode: three lines answered as three single runs answer them, with the
 # query first; exit status 1 since one was not found.

@@ -12,6 +12,7 @@
 #include "data/dictionary_set.h"
 #include "data/packed_file.h"
 #include "lookup/base_form_loader.h"
+#include "lookup/inferred_meaning.h"
 #include "lookup/lookup_direction.h"
 #include "lookup/memory_rich_text_view.h"
 #include "lookup/memory_views.h"
@@ -35,6 +36,7 @@ constexpr const char* kUsage =
     "  --clean, --no-clean            keep only letters and spaces of WORD, or not\n"
     "  --base-forms, --no-base-forms  try irregular English forms and Indonesian stems\n"
     "                                 when nothing else is found, or not\n"
+    "  --suggestions, --no-suggestions  suggest near headwords for a word not found, or not\n"
     "  --json                         print one JSON object instead of text\n"
     "                                 (with queries from standard input: one per line)\n"
     "  --stdin                        read one query per line from standard input (UTF-8)\n"
@@ -52,6 +54,7 @@ struct Options {
   std::optional<std::uint16_t> before, after, maxContain;
   std::optional<bool> clean;
   std::optional<bool> baseForms;
+  std::optional<bool> suggestions;
   bool json = false;
   bool help = false;
   bool stdinQueries = false;
@@ -124,6 +127,10 @@ std::optional<std::string> ParseArgs(const std::vector<std::string>& args, Optio
       opt.baseForms = true;
     } else if (a == "--no-base-forms") {
       opt.baseForms = false;
+    } else if (a == "--suggestions") {
+      opt.suggestions = true;
+    } else if (a == "--no-suggestions") {
+      opt.suggestions = false;
     } else if (a == "--json") {
       opt.json = true;
     } else if (a == "--stdin") {
@@ -219,7 +226,8 @@ std::string JsonRows(const std::vector<std::string>& words, const std::vector<st
   std::string out = "[";
   for (std::size_t i = 0; i < words.size(); ++i) {
     if (i) out += ",";
-    out += "{\"headword\":" + JsonString(words[i]) + ",\"meaning\":" + JsonString(meanings[i]) + "}";
+    out += "{\"headword\":" + JsonString(words[i]) + ",\"meaning\":" + JsonString(meanings[i]) +
+           ",\"inferred\":" + (IsInferredMeaning(meanings[i]) ? "true" : "false") + "}";
   }
   return out + "]";
 }
@@ -228,7 +236,7 @@ std::string JsonRows(const std::vector<std::string>& words, const std::vector<st
 // as read) comes first.
 std::string Json(const WordLookup& lookup, const MemoryStatusLine& status,
                  const MemoryRichTextView& translation, const MemoryRichTextView& relatedView,
-                 const MemoryListView& phrases, const std::string* query) {
+                 const MemoryListView& phrases, bool suggestions, const std::string* query) {
   std::string out = "{";
   if (query) out += "\"query\":" + JsonUtf8String(WellFormedUtf8(*query)) + ",";
   out += "\"status\":" + JsonString(status.Text());
@@ -252,7 +260,16 @@ std::string Json(const WordLookup& lookup, const MemoryStatusLine& status,
     if (i) out += ",";
     out += JsonString(phrases.Rows()[i]);
   }
-  out += "]}\n";
+  out += "]";
+  if (suggestions) {
+    out += ",\"suggestions\":[";
+    for (std::size_t i = 0; i < lookup.Suggestions().size(); ++i) {
+      if (i) out += ",";
+      out += JsonString(lookup.Suggestions()[i]);
+    }
+    out += "]";
+  }
+  out += "}\n";
   return out;
 }
 
@@ -260,6 +277,10 @@ std::string Text(const WordLookup& lookup, const MemoryStatusLine& status,
                  const MemoryRichTextView& translation, const MemoryRichTextView& relatedView,
                  const MemoryListView& phrases) {
   std::string out = "Status:" + status.Text() + "\n";
+  if (!lookup.Suggestions().empty()) {
+    out += "Did you mean:\n";
+    for (const std::string& s : lookup.Suggestions()) out += "  " + s + "\n";
+  }
   auto rows = [&](const char* title, const std::vector<std::string>& words,
                   const std::vector<std::string>& meanings) {
     if (words.empty()) return;
@@ -318,27 +339,50 @@ std::vector<LoadResult> LoadFiles(DictionarySets& sets, const std::vector<const 
   return results;
 }
 
+// What only a miss needs: the base-form data. The first miss that reaches
+// the base-form steps loads it, so a word found directly never pays for it.
+class MissStepData {
+ public:
+  explicit MissStepData(std::filesystem::path dir) : dir_(std::move(dir)) {}
+
+  // Loads the sources; later calls do nothing. A missing file simply leaves
+  // its step out.
+  void Load() {
+    if (loaded_) return;
+    loaded_ = true;
+    LoadBaseForms(baseForms_, dir_);
+  }
+  const BaseFormSources& BaseForms() const noexcept { return baseForms_; }
+
+ private:
+  std::filesystem::path dir_;
+  bool loaded_ = false;
+  BaseFormSources baseForms_;
+};
+
 // One lookup of `word` (Windows-1252) with fresh views and a fresh lookup
 // state, as a process of its own has them; appends its answer to `out` and
 // returns whether it found the word. A word that could not be converted
 // (nullopt) is answered as not found without a search.
 bool Answer(const DictionarySets& sets, MemoryLookupInputs& inputs, const std::filesystem::path& dir,
-            const BaseFormSources& baseForms, const std::optional<std::string>& word, bool json,
-            const std::string* query, std::string& out) {
+            MissStepData& miss, const std::optional<std::string>& word, bool json, const std::string* query,
+            std::string& out) {
   inputs.wordEditText = word ? *word : std::string();
   MemoryListView wordList, relatedList, phraseList;
   MemoryRichTextView translation, relatedView;
   MemoryStatusLine status;
   WordLookup lookup(sets, inputs,
                     LookupOutputs{wordList, translation, relatedList, relatedView, phraseList, status}, dir);
-  lookup.SetBaseForms(&baseForms);
+  lookup.SetBaseForms(&miss.BaseForms());
+  lookup.EnableSuggestions(true);
+  lookup.SetBeforeMissSteps([&miss] { miss.Load(); });
   bool found = false;
   if (word) {
     found = lookup.FindFromEdit();
   } else {
     status.SetText(" not found");
   }
-  out += json ? Json(lookup, status, translation, relatedView, phraseList, query)
+  out += json ? Json(lookup, status, translation, relatedView, phraseList, inputs.settings.Suggestions, query)
               : Text(lookup, status, translation, relatedView, phraseList);
   return found;
 }
@@ -348,7 +392,7 @@ constexpr const char* kNotConvertible =
 
 // Batch mode: answers each line of `in` in order. Returns the exit status.
 int AnswerLines(const DictionarySets& sets, MemoryLookupInputs& inputs, const std::filesystem::path& dir,
-                const BaseFormSources& baseForms, const Options& opt, std::istream& in, std::ostream& out,
+                MissStepData& miss, const Options& opt, std::istream& in, std::ostream& out,
                 std::ostream& err) {
   bool allFound = true;
   std::string line, answer;
@@ -363,7 +407,7 @@ int AnswerLines(const DictionarySets& sets, MemoryLookupInputs& inputs, const st
       if (opt.lineBuffered) err.flush();
     }
     answer.clear();
-    if (!Answer(sets, inputs, dir, baseForms, word, opt.json, &line, answer)) allFound = false;
+    if (!Answer(sets, inputs, dir, miss, word, opt.json, &line, answer)) allFound = false;
     if (!opt.json) answer += '\n';  // an empty line ends each text answer
     out.write(answer.data(), static_cast<std::streamsize>(answer.size()));
     if (opt.lineBuffered) out.flush();
@@ -406,11 +450,7 @@ int RunLookupCli(const std::vector<std::string>& args, std::istream& in, bool in
   if (opt.maxContain) inputs.settings.MaxContainTexts = *opt.maxContain;
   if (opt.clean) inputs.settings.AutoRemAlpha = *opt.clean;
   if (opt.baseForms) inputs.settings.BaseForms = *opt.baseForms;
-
-  // The base-form sources, when the lookup may use them; missing files
-  // simply leave their step out.
-  BaseFormSources baseForms;
-  if (inputs.settings.BaseForms) LoadBaseForms(baseForms, dir);
+  if (opt.suggestions) inputs.settings.Suggestions = *opt.suggestions;
 
   // The sets the lookups can reach, each complete, as the program has them
   // once its loader ended; a set no lookup reaches would only cost time.
@@ -426,7 +466,9 @@ int RunLookupCli(const std::vector<std::string>& args, std::istream& in, bool in
     }
   }
 
-  if (batch) return AnswerLines(sets, inputs, dir, baseForms, opt, in, out, err);
+  // The base-form data waits for the first miss.
+  MissStepData miss(dir);
+  if (batch) return AnswerLines(sets, inputs, dir, miss, opt, in, out, err);
 
   std::string word;
   for (const std::string& w : opt.words) {
@@ -436,7 +478,7 @@ int RunLookupCli(const std::vector<std::string>& args, std::istream& in, bool in
   const std::optional<std::string> converted = ToCp1252(word);
   if (!converted) err << "lexra-lookup: the word is " << kNotConvertible << "\n";
   std::string answer;
-  const bool found = Answer(sets, inputs, dir, baseForms, converted, opt.json, nullptr, answer);
+  const bool found = Answer(sets, inputs, dir, miss, converted, opt.json, nullptr, answer);
   out << answer;
   return found ? 0 : 1;
 }

@@ -13,7 +13,8 @@ namespace lexra {
 // SearchWord, the inflection fallback, the phrase search) against the
 // packed files, the user word files and "Lexra.ini" in `dir`. Only the
 // packed files the lookup can reach are loaded, completely, before the
-// first lookup (--load-all loads all three).
+// first lookup (--load-all loads all three). The base-form data, which only
+// a word that is not found needs, is loaded by the first such word.
 //
 // `args` are the command-line arguments after the program name, UTF-8.
 // With WORDs, one lookup of the WORDs joined by spaces. With --stdin, or

@@ -1,6 +1,8 @@
 // lexra-pack: builds Lexra's packed dictionary files.
 //
 //   lexra-pack freedict --out DIR [--index F --dict F] [--date YYYY-MM-DD] [--keep-case] [--level L]
+//                       [--no-inferred] [--pivot-dir DIR] [--wordnet-dir DIR]
+//   lexra-pack pivot-eval [--index F --dict F] [--pivot-dir DIR] [--sample N] [--word W]
 //   lexra-pack dictd --index F --dict F --out DIR [--date YYYY-MM-DD] [--keep-case] [--level L]
 //   lexra-pack wordnet --out DIR [--dir WORDNETDIR]
 //   lexra-pack info [--dump] FILE...
@@ -12,23 +14,29 @@
 #include <charconv>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "data/atomic_file.h"
 #include "data/charset.h"
 #include "data/file_io.h"
 #include "data/packed_file.h"
+#include "lookup/base_forms.h"
 #include "tools/pack/dictd.h"
 #include "tools/pack/freedict_convert.h"
 #include "tools/pack/packed_writer.h"
 #include "tools/pack/synthetic.h"
+#include "tools/pack/triangulate.h"
 #include "tools/pack/wordnet_exceptions.h"
 
 namespace {
@@ -40,6 +48,7 @@ constexpr int kExitUsage = 2;
 
 constexpr const char* kDefaultIndex = "/usr/share/dictd/freedict-eng-ind.index";
 constexpr const char* kDefaultDict = "/usr/share/dictd/freedict-eng-ind.dict.dz";
+constexpr const char* kDefaultPivotDir = "/usr/share/dictd";
 constexpr const char* kDefaultWordNetDir = "/usr/share/wordnet";
 constexpr const char* kBaseFormsFileName = "BaseEn.dat";
 
@@ -47,8 +56,18 @@ constexpr const char* kUsage =
     "usage:\n"
     "  lexra-pack freedict --out DIR [--index FILE --dict FILE] [--date YYYY-MM-DD] [--keep-case] [--level "
     "L]\n"
+    "                      [--no-inferred] [--pivot-dir DIR] [--wordnet-dir DIR]\n"
     "      builds DIR/DataEn.dat, DataId.dat and DataPr.dat from FreeDict's English-Indonesian\n"
-    "      dictionary (default: the files of Debian's dict-freedict-eng-ind package)\n"
+    "      dictionary (default: the files of Debian's dict-freedict-eng-ind package), adding\n"
+    "      entries inferred through FreeDict's Finnish, Polish and Greek dictionaries for the\n"
+    "      words it lacks (--no-inferred leaves them out; --pivot-dir: where the freedict-*\n"
+    "      dictd files are, default /usr/share/dictd; a missing one is skipped; no entry is\n"
+    "      inferred for an inflected form of one of its headwords, WordNet's irregular forms\n"
+    "      read from --wordnet-dir, default /usr/share/wordnet)\n"
+    "  lexra-pack pivot-eval [--index FILE --dict FILE] [--pivot-dir DIR] [--sample N] [--word W]\n"
+    "      measures inference rules against the English-Indonesian dictionary held out, and\n"
+    "      prints N inferred entries (default 40) for words it lacks, to judge by hand;\n"
+    "      --word W prints every candidate of W instead\n"
     "  lexra-pack dictd --index FILE --dict FILE --out DIR [--date YYYY-MM-DD] [--keep-case] [--level L]\n"
     "      the same for any dictd index and data file (.dict or .dict.dz) in FreeDict's layout\n"
     "  lexra-pack wordnet --out DIR [--dir WORDNETDIR]\n"
@@ -153,7 +172,44 @@ bool WritePacked(const std::filesystem::path& path, const lexra::pack::Dictionar
   return WritePacked(path, lines.headwords, lines.meanings, date, level);
 }
 
-int PackDictd(const Arguments& args, const std::filesystem::path& index, const std::filesystem::path& dict) {
+// Whether a word is an inflected form of one of `lines`' own headwords: a
+// regular one ("books" -> "book") or one of WordNet's irregular forms
+// ("children" -> "child", when the lists are installed). Such a word gets no
+// inferred entry: the lookup's base-form steps show the dictionary's own
+// entry for it. The lookup's ending rules also strip derivations ("-er",
+// "-ly"), which would count "bother" as a form of "both"; only inflections
+// count here.
+std::function<bool(const std::string&)> ServedByEnglishBaseForms(const lexra::pack::DictionaryLines& lines,
+                                                                 const std::filesystem::path& wordnetDir) {
+  auto known = std::make_shared<std::unordered_set<std::string>>();
+  for (const auto& h : lines.headwords) known->insert(lexra::LowerAZ(h));
+  std::vector<std::string> texts;
+  for (const char* name : lexra::pack::kWordNetExceptionFiles) {
+    std::string text;
+    if (lexra::ReadWholeFile(wordnetDir / name, text) == lexra::ReadOutcome::Read)
+      texts.push_back(std::move(text));
+  }
+  const std::vector<std::string_view> lists(texts.begin(), texts.end());
+  std::size_t forms = 0;
+  auto exceptions = std::make_shared<lexra::EnglishExceptions>(
+      lexra::EnglishExceptions::Parse(lexra::pack::BuildEnglishBaseForms(lists, "", forms)));
+  return [known, exceptions](const std::string& word) {
+    const auto isKnown = [&known](const std::string& w) { return known->contains(w); };
+    const auto regular = lexra::pack::EnglishInflectionBases(word);
+    const auto irregular = exceptions->BaseForms(word);
+    return std::any_of(regular.begin(), regular.end(), isKnown) ||
+           std::any_of(irregular.begin(), irregular.end(), isKnown);
+  };
+}
+
+// The rule chosen with `lexra-pack pivot-eval` (figures in the README): a
+// candidate needs two pivot languages; up to three reached by three
+// languages are kept, and the best one reached by two only for a word that
+// has none reached by three.
+constexpr lexra::pack::InferenceRule kInferenceRule{2, 3, 3, 1, true};
+
+int PackDictd(const Arguments& args, const std::filesystem::path& index, const std::filesystem::path& dict,
+              bool inferred) {
   const std::filesystem::path outDir = args.Require("out");
   std::optional<CivilDate> date;
   if (const auto text = args.Get("date")) {
@@ -173,7 +229,25 @@ int PackDictd(const Arguments& args, const std::filesystem::path& index, const s
 
   lexra::pack::ConvertOptions options;
   options.keepCase = args.Flag("keep-case");
-  const auto converted = lexra::pack::ConvertFreedict(*loaded, options);
+  auto converted = lexra::pack::ConvertFreedict(*loaded, options);
+  if (inferred) {
+    std::vector<std::string> messages;
+    const auto pivots = lexra::pack::LoadPivotLanguages(args.Get("pivot-dir").value_or(kDefaultPivotDir),
+                                                        lexra::pack::DefaultPivotSources(), messages);
+    for (const auto& m : messages) std::cerr << "lexra-pack: " << m << "\n";
+    if (pivots.size() < kInferenceRule.minLanguages) {
+      std::cerr << "lexra-pack: fewer than " << kInferenceRule.minLanguages
+                << " pivot languages: no inferred entries\n";
+    } else {
+      const std::size_t en = lexra::pack::AddInferredEntries(
+          converted.english, pivots, lexra::pack::InferDirection::EnglishToIndonesian, kInferenceRule,
+          ServedByEnglishBaseForms(converted.english, args.Get("wordnet-dir").value_or(kDefaultWordNetDir)));
+      const std::size_t id = lexra::pack::AddInferredEntries(
+          converted.indonesian, pivots, lexra::pack::InferDirection::IndonesianToEnglish, kInferenceRule);
+      std::cout << "inferred through " << pivots.size() << " pivot languages: " << en << " English and " << id
+                << " Indonesian entries\n";
+    }
+  }
 
   std::error_code ec;
   std::filesystem::create_directories(outDir, ec);
@@ -190,15 +264,109 @@ int PackDictd(const Arguments& args, const std::filesystem::path& index, const s
 }
 
 int CmdFreedict(const std::vector<std::string>& rest) {
-  const auto args = ParseArguments(rest, {"out", "index", "dict", "date", "level"}, {"keep-case"}, false);
-  return PackDictd(args, args.Get("index").value_or(kDefaultIndex), args.Get("dict").value_or(kDefaultDict));
+  const auto args =
+      ParseArguments(rest, {"out", "index", "dict", "date", "level", "pivot-dir", "wordnet-dir"},
+                     {"keep-case", "no-inferred"}, false);
+  return PackDictd(args, args.Get("index").value_or(kDefaultIndex), args.Get("dict").value_or(kDefaultDict),
+                   !args.Flag("no-inferred"));
+}
+
+// Prints the held-out agreement of a range of rules in both directions, then
+// a sample of inferred entries for words the dictionary lacks.
+int CmdPivotEval(const std::vector<std::string>& rest) {
+  using namespace lexra::pack;
+  const auto args = ParseArguments(rest, {"index", "dict", "pivot-dir", "sample", "word"}, {}, false);
+  const auto sample = ParseNumber<std::size_t>(args.Get("sample").value_or("40"), "--sample", 0, 100000);
+  std::string error;
+  const auto loaded =
+      LoadDictd(args.Get("index").value_or(kDefaultIndex), args.Get("dict").value_or(kDefaultDict), error);
+  if (!loaded) {
+    std::cerr << "lexra-pack: " << error << "\n";
+    return kExitIo;
+  }
+  std::vector<FreedictArticle> articles;
+  for (const auto& e : loaded->entries)
+    articles.push_back(ArticleToCp1252(ParseFreedictArticle(e.text, e.headword)));
+  std::vector<std::string> messages;
+  const auto pivots =
+      LoadPivotLanguages(args.Get("pivot-dir").value_or(kDefaultPivotDir), DefaultPivotSources(), messages);
+  for (const auto& m : messages) std::cerr << "lexra-pack: " << m << "\n";
+
+  // --word: every candidate of one word (UTF-8, looked up as a TermKey), both ways.
+  if (const auto word = args.Get("word")) {
+    const std::string key = TermKey(lexra::Utf8ToCp1252(*word, '?'));
+    for (const auto direction : {InferDirection::EnglishToIndonesian, InferDirection::IndonesianToEnglish}) {
+      std::cout << (direction == InferDirection::EnglishToIndonesian ? "as English:\n" : "as Indonesian:\n");
+      for (const Candidate& c : FindCandidates(pivots, key, direction)) {
+        std::cout << "  " << lexra::Cp1252ToUtf8(c.word) << "  " << c.languages << " languages:";
+        for (const PivotPath& p : c.paths)
+          std::cout << " " << pivots[p.language].code << " " << lexra::Cp1252ToUtf8(p.word) << ";";
+        std::cout << "\n";
+      }
+    }
+    return 0;
+  }
+
+  const std::vector<InferenceRule> rules = {
+      {1, 3, 99, 99}, {2, 3, 99, 99}, {2, 3, 3, 3},       {2, 3, 3, 2},       {2, 3, 3, 1},
+      {2, 3, 2, 1},   {2, 3, 1, 1},   {2, 3, 3, 1, true}, {2, 3, 2, 1, true}, {2, 3, 1, 1, true},
+      {2, 3, 1, 0},   {3, 3, 99, 0},  {3, 3, 3, 0},       {3, 3, 1, 0},
+  };
+  const auto percent = [](double share) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%5.1f%%", share * 100.0);
+    return std::string(buf);
+  };
+  for (const bool inverse : {false, true}) {
+    const auto reference = ReferenceTranslations(articles, inverse);
+    const auto direction =
+        inverse ? InferDirection::IndonesianToEnglish : InferDirection::EnglishToIndonesian;
+    std::cout
+        << (inverse ? "Indonesian-English" : "English-Indonesian") << ", against eng-ind held out ("
+        << reference.size() << " words)\n"
+        << "  min-langs strong keep-strong keep-weak weak-only-alone |  words  top-1  pairs  pair-agree\n";
+    for (const InferenceRule& rule : rules) {
+      const Agreement a = MeasureAgreement(pivots, reference, direction, rule);
+      std::printf("  %9zu %6zu %11zu %9zu %15s | %6zu %s %6zu %s\n", rule.minLanguages, rule.strongLanguages,
+                  rule.keepStrong, rule.keepWeak, rule.weakOnlyAlone ? "yes" : "no", a.words,
+                  percent(a.TopShare()).c_str(), a.pairs, percent(a.PairShare()).c_str());
+    }
+    std::fflush(stdout);
+  }
+
+  // Inferred entries for words eng-ind lacks, every k-th one so the sample
+  // spreads over the alphabet; the same sample on every run.
+  const auto converted = ConvertArticles(articles);
+  for (const bool indonesian : {false, true}) {
+    DictionaryLines lines = indonesian ? converted.indonesian : converted.english;
+    std::unordered_set<std::string> own(lines.headwords.begin(), lines.headwords.end());
+    AddInferredEntries(lines, pivots,
+                       indonesian ? InferDirection::IndonesianToEnglish : InferDirection::EnglishToIndonesian,
+                       kInferenceRule,
+                       indonesian ? std::function<bool(const std::string&)>()
+                                  : ServedByEnglishBaseForms(lines, kDefaultWordNetDir));
+    std::vector<std::size_t> inferredRows;
+    for (std::size_t i = 0; i < lines.headwords.size(); ++i) {
+      if (!own.contains(lines.headwords[i])) inferredRows.push_back(i);
+    }
+    std::cout << "\n"
+              << (indonesian ? "Indonesian" : "English")
+              << " words eng-ind lacks, inferred: " << inferredRows.size() << "; sample:\n";
+    const std::size_t step = sample ? std::max<std::size_t>(1, inferredRows.size() / sample) : 0;
+    for (std::size_t k = 0; sample && k < inferredRows.size() && k / step < sample; k += step) {
+      const std::size_t i = inferredRows[k];
+      std::cout << lexra::Cp1252ToUtf8(lines.headwords[i]) << "\t" << lexra::Cp1252ToUtf8(lines.meanings[i])
+                << "\n";
+    }
+  }
+  return 0;
 }
 
 int CmdDictd(const std::vector<std::string>& rest) {
   const auto args = ParseArguments(rest, {"out", "index", "dict", "date", "level"}, {"keep-case"}, false);
   const std::string index = args.Require("index");
   const std::string dict = args.Require("dict");
-  return PackDictd(args, index, dict);
+  return PackDictd(args, index, dict, false);
 }
 
 int CmdWordNet(const std::vector<std::string>& rest) {
@@ -297,6 +465,7 @@ int main(int argc, char** argv) {
   try {
     if (command == "freedict") return CmdFreedict(rest);
     if (command == "dictd") return CmdDictd(rest);
+    if (command == "pivot-eval") return CmdPivotEval(rest);
     if (command == "wordnet") return CmdWordNet(rest);
     if (command == "info") return CmdInfo(rest);
     if (command == "synthetic") return CmdSynthetic(rest);

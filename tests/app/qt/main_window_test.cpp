@@ -465,6 +465,62 @@ class MainWindowTest : public QObject {
     QCOMPARE(Status(), QString(" not found"));
   }
 
+  void suggestions_fillWordListAndAChoiceLooksItUp() {
+    WriteSmallData();
+    Open();
+    auto* list = Find<QListWidget>("WordList");
+    auto rows = [list] {
+      QStringList texts;
+      for (int i = 0; i < list->count(); ++i) texts << list->item(i)->text();
+      return texts;
+    };
+    struct Case {
+      QString typed;
+      QStringList suggestions;
+    };
+    const Case cases[] = {
+        {"rumha", {"rumah"}},
+        {"aple", {"apel", "apple"}},  // one edit each; the longer entry first
+        {"qqqqq", {}},
+    };
+    for (const Case& c : cases) {
+      TypeAndRelease(c.typed);
+      QCOMPARE(Status(),
+               c.suggestions.isEmpty() ? QString(" not found") : QString(" not found - did you mean:"));
+      QCOMPARE(rows(), c.suggestions);
+      QCOMPARE(Find<QTextEdit>("TranslationView")->toPlainText(), QString());
+    }
+
+    // A click on a suggestion looks it up as if typed.
+    TypeAndRelease("aple");
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    QTRY_COMPARE(Status(), QString(" English word"));
+    QCOMPARE(Find<QLineEdit>("WordEdit")->text(), QString("apple"));
+    QCOMPARE(rows(), QStringList{"apple"});
+    QCOMPARE(Find<QTextEdit>("TranslationView")->toPlainText(), QString("apple kb apel"));
+    // Clicking a found word's row only shows its meaning, as before.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    QTest::qWait(0);
+    QCOMPARE(Find<QLineEdit>("WordEdit")->text(), QString("apple"));
+    QCOMPARE(Status(), QString(" English word"));
+
+    // Enter on a suggestion row does the same.
+    TypeAndRelease("rumha");
+    list->setFocus();
+    list->setCurrentRow(0);
+    QTest::keyClick(list, Qt::Key_Return);
+    QTRY_COMPARE(Status(), QString(" Indonesian word"));
+    QCOMPARE(rows(), QStringList{"rumah"});
+
+    // Switched off in "Lexra.ini": a miss ends as it always did.
+    window_.reset();
+    WriteIni("[General]\r\nSuggestions=0\r\n");
+    Open();
+    TypeAndRelease("rumha");
+    QCOMPARE(Status(), QString(" not found"));
+    QCOMPARE(Find<QListWidget>("WordList")->count(), 0);
+  }
+
   void phraseList_hintFollowsThePointer() {
     WriteSmallData();
     WriteIni("[General]\r\nShowPhrase=1\r\n");
