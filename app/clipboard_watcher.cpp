@@ -7,39 +7,98 @@
 
 namespace lexra {
 
-ClipboardWatcher::ClipboardWatcher(ClipboardReader& reader, ClipboardWatcherHost& host)
-    : reader_(reader), host_(host) {}
+ClipboardWatcher::ClipboardWatcher(ClipboardReader& reader, ClipboardWatcherHost& host,
+                                   ClipboardReader* selection)
+    : reader_(reader), host_(host), selection_(selection) {}
 
-void ClipboardWatcher::ClipboardChanged() noexcept { stale_ = true; }
+void ClipboardWatcher::ClipboardChanged() {
+  stale_ = true;
+  superseded_ = false;
+  if (!checkPending_ && host_.MonitoringOn()) {
+    checkPending_ = true;
+    host_.ScheduleCheck();
+  }
+}
+
+void ClipboardWatcher::CheckNow() {
+  checkPending_ = false;
+  Tick();
+}
 
 void ClipboardWatcher::Tick() {
   if (!host_.MonitoringOn()) {
     wasMonitoring_ = false;
     return;
   }
-  if (stale_ || !wasMonitoring_) {
-    text_ = reader_.Text();
+  if (stale_ || !wasMonitoring_ || !reader_.ReportsChanges()) {
+    std::string text = reader_.Text();
+    // A text over the cap is dropped at once: it could never be looked up.
+    tooLong_ = reader_.TooLong() || text.size() > kClipboardReadCap;
+    text_ = tooLong_ ? std::string() : std::move(text);
     hasText_.reset();
     stale_ = false;
     ++textReads_;
   }
   wasMonitoring_ = true;
+  if (tooLong_) return;
+  if (superseded_) {
+    if (text_ == supersededText_) return;
+    superseded_ = false;
+  }
+  Consider(text_, reader_, hasText_);
+}
 
-  std::string t = Trim(LowerAZ(text_));
+bool ClipboardWatcher::Consider(const std::string& text, ClipboardReader& from,
+                                std::optional<bool>& hasText) {
+  std::string t = Trim(LowerAZ(text));
   // An empty read is what an unreadable or non-text clipboard gives: it
   // leaves WordEdit and the results as they are.
-  if (t.empty()) return;
-  if (t == last_) return;
+  if (t.empty()) return false;
+  if (t == last_) return false;
   std::string raw = t;
   if (host_.AutoRemAlpha()) t = CleanInput(t);
-  if (t.size() > kMaxClipboardWordLength) return;
-  if (!hasText_) hasText_ = reader_.HasText();
-  if (!*hasText_) return;
+  if (t.size() > kMaxClipboardWordLength) return false;
+  if (!hasText) hasText = from.HasText();
+  if (!*hasText) return false;
 
   host_.SetWordEditText(t);
   host_.SetLookupWord(LowerAZ(t));
   last_ = std::move(raw);
   if (!host_.SearchWordEditText()) host_.RunInflectionFallback();
+  return true;
+}
+
+void ClipboardWatcher::SelectionChanged(Clock::time_point now) {
+  if (selection_ == nullptr || !host_.MonitoringOn() || !host_.UseSelection()) return;
+  selectionChangedAt_ = now;
+  if (!selectionTimerPending_) {
+    selectionTimerPending_ = true;
+    host_.ScheduleSelectionCheck(kSelectionSettleTime);
+  }
+}
+
+void ClipboardWatcher::SelectionTimerFired(Clock::time_point now) {
+  selectionTimerPending_ = false;
+  if (!selectionChangedAt_) return;
+  const auto quiet = now - *selectionChangedAt_;
+  if (quiet < kSelectionSettleTime) {
+    selectionTimerPending_ = true;
+    host_.ScheduleSelectionCheck(std::chrono::ceil<std::chrono::milliseconds>(kSelectionSettleTime - quiet));
+    return;
+  }
+  selectionChangedAt_.reset();
+  if (selection_ == nullptr || !host_.MonitoringOn() || !host_.UseSelection() || host_.SelectionIsOwn())
+    return;
+  std::string text = selection_->Text();
+  ++selectionReads_;
+  if (selection_->TooLong() || text.size() > kClipboardReadCap) return;
+  std::optional<bool> hasText;
+  if (Consider(text, *selection_, hasText) && !stale_) {
+    // The clipboard still holds what it held: it is not looked up again
+    // just because the last looked-up text is now the selection's.
+    superseded_ = true;
+    supersededText_ = text_;
+  }
 }
 
 }  // namespace lexra

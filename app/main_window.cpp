@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRadioButton>
@@ -24,6 +25,7 @@
 #include <utility>
 
 #include "app/qt_views.h"
+#include "app/x11_selections.h"
 #include "data/loader_thread.h"
 #include "data/packed_file.h"
 #include "editor/add_word_window.h"
@@ -241,6 +243,15 @@ class MainWindow::WatcherHost final : public ClipboardWatcherHost {
   void SetLookupWord(std::string word) override { w_.lookup_->SetLookupWord(std::move(word)); }
   bool SearchWordEditText() override { return w_.lookup_->SearchWord(FromQString(w_.wordEdit_->text())); }
   void RunInflectionFallback() override { w_.lookup_->RunInflectionFallback(); }
+  // The check runs once the events now waiting have been handled; a check
+  // still queued when the window goes is dropped with it.
+  void ScheduleCheck() override {
+    QMetaObject::invokeMethod(
+        &w_, [w = &w_] { w->watcher_->CheckNow(); }, Qt::QueuedConnection);
+  }
+  void ScheduleSelectionCheck(std::chrono::milliseconds delay) override { w_.selectionTimer_->start(delay); }
+  bool UseSelection() const override { return w_.settings_.UseSelection; }
+  bool SelectionIsOwn() const override { return QGuiApplication::clipboard()->ownsSelection(); }
 
  private:
   MainWindow& w_;
@@ -288,21 +299,93 @@ MainWindow::MainWindow(Desktop& desktop, Options options, FileLocations location
 
   CreateControls();
 
-  systemClipboard_ = options.clipboard == nullptr
-                         ? std::make_unique<QtClipboardReader>(*QGuiApplication::clipboard())
-                         : nullptr;
-  ClipboardReader& reader = options.clipboard != nullptr ? *options.clipboard : *systemClipboard_;
-  watcherHost_ = std::make_unique<WatcherHost>(*this);
-  watcher_ = std::make_unique<ClipboardWatcher>(reader, *watcherHost_);
-  if (options.clipboard == nullptr) {
-    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
-            [this] { watcher_->ClipboardChanged(); });
-  }
+  selectionTimer_ = new QTimer(this);
+  selectionTimer_->setObjectName(QStringLiteral("SelectionTimer"));
+  selectionTimer_->setSingleShot(true);
+  CreateClipboardSources(options);
   connect(clipboardTimer_, &QTimer::timeout, this, [this] { watcher_->Tick(); });
+  connect(selectionTimer_, &QTimer::timeout, this,
+          [this] { watcher_->SelectionTimerFired(ClipboardWatcher::Clock::now()); });
   clipboardTimer_->start();
+  CreateClipboardMenu();
 
   CentreOnScreen(*this, QSize(kMainWindowWidth, kMainWindowCreatedHeight));
   SetUp();
+}
+
+void MainWindow::CreateClipboardSources(const Options& options) {
+  ClipboardReader* clipboard = options.clipboard;
+  selectionReader_ = options.selection;
+  QClipboard& system = *QGuiApplication::clipboard();
+  if (clipboard == nullptr && QGuiApplication::platformName() == QLatin1String("xcb")) {
+    // On X11 (and XWayland) the program reads both selections itself,
+    // without ever waiting for their owners.
+    x11Selections_ = X11Selections::Connect();
+    if (x11Selections_ != nullptr) {
+      clipboard = &x11Selections_->Reader(X11Selections::Which::Clipboard);
+      selectionReader_ = &x11Selections_->Reader(X11Selections::Which::Primary);
+      connect(x11Selections_.get(), &X11Selections::changed, this, [this](X11Selections::Which which) {
+        if (which == X11Selections::Which::Clipboard) {
+          watcher_->ClipboardChanged();
+        } else {
+          watcher_->SelectionChanged(ClipboardWatcher::Clock::now());
+        }
+      });
+    }
+  }
+  if (clipboard == nullptr) {
+    systemClipboard_ = std::make_unique<QtClipboardReader>(system);
+    clipboard = systemClipboard_.get();
+    if (system.supportsSelection()) {
+      systemSelection_ = std::make_unique<QtClipboardReader>(system, QClipboard::Selection);
+      selectionReader_ = systemSelection_.get();
+    }
+    connect(&system, &QClipboard::changed, this, [this](QClipboard::Mode mode) {
+      if (mode == QClipboard::Clipboard) {
+        watcher_->ClipboardChanged();
+      } else if (mode == QClipboard::Selection) {
+        watcher_->SelectionChanged(ClipboardWatcher::Clock::now());
+      }
+    });
+  }
+  watcherHost_ = std::make_unique<WatcherHost>(*this);
+  watcher_ = std::make_unique<ClipboardWatcher>(*clipboard, *watcherHost_, selectionReader_);
+}
+
+void MainWindow::CreateClipboardMenu() {
+  // A context menu keeps the tool row as it is: the button stays the one
+  // switch of monitoring, and the menu adds what it watches.
+  clipboardMenu_ = new QMenu(this);
+  clipboardMenu_->setObjectName(QStringLiteral("ClipboardMenu"));
+  watchCopiedAction_ = clipboardMenu_->addAction(QStringLiteral("Watch copied text"));
+  watchCopiedAction_->setObjectName(QStringLiteral("WatchCopiedAction"));
+  watchCopiedAction_->setCheckable(true);
+  connect(watchCopiedAction_, &QAction::triggered, this, [this](bool on) { clipboardButton_->setChecked(on); });
+  watchSelectedAction_ = clipboardMenu_->addAction(QStringLiteral("Watch selected text"));
+  watchSelectedAction_->setObjectName(QStringLiteral("WatchSelectedAction"));
+  watchSelectedAction_->setCheckable(true);
+  watchSelectedAction_->setEnabled(SelectionAvailable());
+  connect(watchSelectedAction_, &QAction::triggered, this, [this](bool on) { SetUseSelection(on); });
+  connect(clipboardMenu_, &QMenu::aboutToShow, this, [this] {
+    watchCopiedAction_->setChecked(clipboardButton_->isChecked());
+    watchSelectedAction_->setChecked(settings_.UseSelection);
+  });
+  clipboardButton_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(clipboardButton_, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { clipboardMenu_->popup(clipboardButton_->mapToGlobal(at)); });
+}
+
+void MainWindow::SetUseSelection(bool on) {
+  settings_.UseSelection = on;
+  settingsFile_->WriteBoolean(kUseSelectionKey, on);
+  UpdateWatchedSelections();
+}
+
+void MainWindow::UpdateWatchedSelections() {
+  if (x11Selections_ == nullptr) return;
+  const bool monitoring = clipboardButton_->isChecked();
+  x11Selections_->SetWanted(X11Selections::Which::Clipboard, monitoring);
+  x11Selections_->SetWanted(X11Selections::Which::Primary, monitoring && settings_.UseSelection);
 }
 
 bool MainWindow::BaseFormsLoaded() const noexcept { return baseForms_ == nullptr || baseForms_->Finished(); }
@@ -597,6 +680,7 @@ void MainWindow::ReadAndApplySettings() {
     button->setChecked(down);
     SetButtonLook(*button);
   }
+  UpdateWatchedSelections();
   ApplyWindowSettings();
 }
 
@@ -693,6 +777,7 @@ void MainWindow::OnTwoStateChanged(QToolButton& button, bool down) {
     settings_.UseClipboard = down;
     settingsFile_->WriteBoolean(kUseClipboardKey, down);
     SetButtonLook(button);
+    UpdateWatchedSelections();
   }
 }
 
@@ -887,6 +972,10 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   // The loader checks its cancel flag between chunks; it is stopped and
   // joined here, so nothing touches the sets once the window has closed.
   clipboardTimer_->stop();
+  selectionTimer_->stop();
+  // No change of the clipboard or the selection reaches the closed window.
+  if (x11Selections_ != nullptr) x11Selections_->disconnect(this);
+  QGuiApplication::clipboard()->disconnect(this);
   loader_.reset();
   lookup_->SetBaseForms(nullptr);
   baseForms_.reset();

@@ -25,8 +25,10 @@
 #include "settings/settings_file.h"
 #include "skin/qt/skin_state.h"
 
+class QAction;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QListWidget;
 class QRadioButton;
 class QTextEdit;
@@ -47,6 +49,7 @@ class ShadowLabel;
 class SkinTitlePanel;
 class TitleImage;
 class WordLookup;
+class X11Selections;
 
 namespace detail {
 class DockPanel;
@@ -67,6 +70,9 @@ class MainWindow : public QWidget, public SkinSource, public OptionsHost, public
     std::filesystem::path workDir = ".";
     // The clipboard the watcher reads; the system clipboard when null.
     ClipboardReader* clipboard = nullptr;
+    // The selection it reads with a given clipboard (none when null); with
+    // the system clipboard, the system's selection where there is one.
+    ClipboardReader* selection = nullptr;
   };
 
   // Builds the window and starts loading the dictionaries; the window then
@@ -120,6 +126,8 @@ class MainWindow : public QWidget, public SkinSource, public OptionsHost, public
   bool FindFromEdit();
   WordLookup& Lookup() noexcept { return *lookup_; }
   ClipboardWatcher& Watcher() noexcept { return *watcher_; }
+  // Whether selected text can be watched on this platform.
+  bool SelectionAvailable() const noexcept { return selectionReader_ != nullptr; }
   const TitleButtons& TitleButtonState() const noexcept { return titleButtons_; }
   int HoverPhraseIndex() const noexcept { return hoverPhraseIndex_; }
   // Whether the loader has ended and its outcome is on the status line.
@@ -169,6 +177,13 @@ class MainWindow : public QWidget, public SkinSource, public OptionsHost, public
   void OnTitleImageEvent(TitleButton which, TitleImageEvent event, bool inside);
   void ShowTitleImages();
   void OnPhraseListPointer(int row);
+  void CreateClipboardSources(const Options& options);
+  void CreateClipboardMenu();
+  void SetUseSelection(bool on);
+  // Tells the program's own X11 reader which selections to fetch as they
+  // change: the clipboard while monitoring is on, the selection while the
+  // option is on too.
+  void UpdateWatchedSelections();
 
   Desktop& desktop_;
   std::filesystem::path workDir_;
@@ -195,6 +210,13 @@ class MainWindow : public QWidget, public SkinSource, public OptionsHost, public
 
   QPixmap titleImages_;
   QTimer* clipboardTimer_ = nullptr;
+  // Runs out once a changed selection may have settled.
+  QTimer* selectionTimer_ = nullptr;
+  // The clipboard button's context menu: "Watch copied text" (the button's
+  // own state) and "Watch selected text" ("UseSelection").
+  QMenu* clipboardMenu_ = nullptr;
+  QAction* watchCopiedAction_ = nullptr;
+  QAction* watchSelectedAction_ = nullptr;
   QLabel* statusLabel_ = nullptr;
   SkinTitlePanel* titlePanel_ = nullptr;
   ShadowLabel* titleLabel_ = nullptr;
@@ -241,7 +263,10 @@ class MainWindow : public QWidget, public SkinSource, public OptionsHost, public
   std::unique_ptr<QtStatusLine> statusLine_;
   std::unique_ptr<Inputs> inputs_;
   std::unique_ptr<WordLookup> lookup_;
+  std::unique_ptr<X11Selections> x11Selections_;
   std::unique_ptr<ClipboardReader> systemClipboard_;
+  std::unique_ptr<ClipboardReader> systemSelection_;
+  ClipboardReader* selectionReader_ = nullptr;
   std::unique_ptr<WatcherHost> watcherHost_;
   std::unique_ptr<ClipboardWatcher> watcher_;
 };

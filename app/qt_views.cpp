@@ -116,10 +116,14 @@ void QtRichTextView::EndFormatting() {
   cursor_.endEditBlock();
 }
 
-std::string QtClipboardReader::Text() { return FromQString(clipboard_.text(QClipboard::Clipboard)); }
+std::string QtClipboardReader::Text() {
+  const QString text = clipboard_.text(mode_);
+  tooLong_ = static_cast<std::size_t>(text.size()) > kClipboardReadCap;
+  return tooLong_ ? std::string() : FromQString(text);
+}
 
 bool QtClipboardReader::HasText() {
-  const QMimeData* data = clipboard_.mimeData(QClipboard::Clipboard);
+  const QMimeData* data = clipboard_.mimeData(mode_);
   return data != nullptr && data->hasText();
 }
 

@@ -4,6 +4,7 @@
 // only here, through ToQString / FromQString.
 #pragma once
 
+#include <QClipboard>
 #include <QTextCursor>
 #include <functional>
 #include <string>
@@ -13,7 +14,6 @@
 #include "lookup/lookup_views.h"
 #include "lookup/rich_text_view.h"
 
-class QClipboard;
 class QLabel;
 class QListWidget;
 class QTextEdit;
@@ -81,15 +81,22 @@ class QtRichTextView final : public RichTextView {
   bool inPass_ = false;
 };
 
-// The system clipboard (QClipboard::Clipboard, not the X11 selection).
+// The system clipboard or selection through QClipboard, where the program
+// has no reader of its own (native Wayland, other platforms). Qt transfers
+// the whole text; a text over kClipboardReadCap is dropped at once and
+// reads as too long.
 class QtClipboardReader final : public ClipboardReader {
  public:
-  explicit QtClipboardReader(QClipboard& clipboard) : clipboard_(clipboard) {}
+  explicit QtClipboardReader(QClipboard& clipboard, QClipboard::Mode mode = QClipboard::Clipboard)
+      : clipboard_(clipboard), mode_(mode) {}
   std::string Text() override;
   bool HasText() override;
+  bool TooLong() override { return tooLong_; }
 
  private:
   QClipboard& clipboard_;
+  QClipboard::Mode mode_;
+  bool tooLong_ = false;
 };
 
 }  // namespace lexra

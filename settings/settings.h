@@ -25,6 +25,9 @@ struct Settings {
   bool UseClipboard = false;
   bool ShowContain = false;
   bool ShowPhrase = false;
+  // With clipboard monitoring on, selected text (the X11 PRIMARY selection)
+  // is looked up too (key "UseSelection").
+  bool UseSelection = false;
 };
 
 }  // namespace lexra

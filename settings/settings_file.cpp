@@ -57,6 +57,7 @@ void ReadSettings(SettingsFile& file, Settings& settings) {
   settings.ShowPhrase = file.ReadBoolean(kShowPhraseKey, false);
   settings.BaseForms = file.ReadBoolean(kBaseFormsKey, true);
   settings.Suggestions = file.ReadBoolean(kSuggestionsKey, true);
+  settings.UseSelection = file.ReadBoolean(kUseSelectionKey, false);
 
   if (settings.WordsBefore > 100) settings.WordsBefore = 100;
   if (settings.WordsAfter > 100) settings.WordsAfter = 100;

@@ -32,6 +32,7 @@ inline constexpr std::string_view kShowContainKey = "ShowContain";
 inline constexpr std::string_view kShowPhraseKey = "ShowPhrase";
 inline constexpr std::string_view kCompactModeKey = "CompactMode";
 inline constexpr std::string_view kBaseFormsKey = "BaseForms";
+inline constexpr std::string_view kUseSelectionKey = "UseSelection";
 inline constexpr std::string_view kSuggestionsKey = "Suggestions";
 
 // The main window's handle on the settings file: its path, fixed when the
@@ -74,8 +75,9 @@ SettingsFile OpenSettings(const std::filesystem::path& dir,
 // Reads every option except "CompactMode" into `settings`, in the file's key
 // order: "Language", "WordsBefore", "WordsAfter", "MaxContainTexts",
 // "Alpha Blend", "Skin", "AlwaysOnTop", "AutoRemAlpha", then the three button
-// states "UseClipboard", "ShowContain", "ShowPhrase", and last "BaseForms"
-// and "Suggestions" (default on; the program never writes them). Each value is first cut
+// states "UseClipboard", "ShowContain", "ShowPhrase", then "BaseForms" and
+// "Suggestions" (default on; the program never writes them) and last
+// "UseSelection" (default off; written when the user switches it). Each value is first cut
 // to its field's width, then normalised: WordsBefore and WordsAfter at most
 // 100, MaxContainTexts 0 -> 6 and at most 100, Language outside 1..3 -> 1.
 // settings.CompactMode is left as it is.

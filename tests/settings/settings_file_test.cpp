@@ -48,6 +48,7 @@ TEST_F(SettingsFileTest, MissingFile_GivesDefaultsAndCreatesNothing) {
   settings.ShowPhrase = true;
   settings.CompactMode = true;
   settings.BaseForms = false;
+  settings.UseSelection = true;
   settings.Suggestions = false;
   SettingsFile file = OpenSettings(dir_);
   ReadSettings(file, settings);
@@ -63,6 +64,7 @@ TEST_F(SettingsFileTest, MissingFile_GivesDefaultsAndCreatesNothing) {
   EXPECT_FALSE(settings.ShowContain);
   EXPECT_FALSE(settings.ShowPhrase);
   EXPECT_TRUE(settings.BaseForms);
+  EXPECT_FALSE(settings.UseSelection);
   EXPECT_TRUE(settings.Suggestions);
   EXPECT_TRUE(settings.CompactMode);  // not this routine's key
   EXPECT_FALSE(ReadCompactMode(file));
@@ -90,6 +92,7 @@ std::uint32_t FieldOf(const Settings& s, const std::string& key) {
   if (key == "ShowContain") return s.ShowContain;
   if (key == "ShowPhrase") return s.ShowPhrase;
   if (key == "BaseForms") return s.BaseForms;
+  if (key == "UseSelection") return s.UseSelection;
   if (key == "Suggestions") return s.Suggestions;
   ADD_FAILURE() << "unknown key " << key;
   return 0;
@@ -136,6 +139,10 @@ TEST_F(SettingsFileTest, ReadSettings_CutsToWidthThenNormalises) {
       {"BaseForms", "", 1},
       {"BaseForms", "off", 0},
       {"BaseForms", "1", 1},
+      {"UseSelection", "1", 1},
+      {"UseSelection", "0", 0},
+      {"UseSelection", "", 0},
+      {"UseSelection", "yes", 0},
       {"Suggestions", "0", 0},
       {"Suggestions", "", 1},
       {"Suggestions", "1", 1},

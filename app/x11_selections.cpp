@@ -1,0 +1,342 @@
+#include "app/x11_selections.h"
+
+#include <xcb/xcb.h>
+#include <xcb/xfixes.h>
+
+#include <QSocketNotifier>
+#include <QString>
+#include <QTimer>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+#include "skin/qt/qt_text.h"
+
+namespace lexra {
+
+struct X11Selections::Selection {
+  Which which;
+  xcb_atom_t atom = XCB_ATOM_NONE;
+  bool wanted = false;
+  // What the reader gives: valid once `known`.
+  bool known = false;
+  std::string text;
+  bool hasText = false;
+  bool tooLong = false;
+  // The transfer going on, if any.
+  bool fetching = false;
+  xcb_atom_t property = XCB_ATOM_NONE;
+  xcb_atom_t target = XCB_ATOM_NONE;
+  xcb_timestamp_t time = XCB_CURRENT_TIME;
+  bool incr = false;
+  xcb_atom_t incrType = XCB_ATOM_NONE;
+  std::string data;
+  std::size_t received = 0;
+  QTimer* timeout = nullptr;
+  std::unique_ptr<SelectionReader> reader;
+};
+
+class X11Selections::SelectionReader final : public ClipboardReader {
+ public:
+  SelectionReader(X11Selections& owner, Selection& s) : owner_(owner), s_(s) {}
+  std::string Text() override {
+    if (!s_.known && !s_.fetching) owner_.Start(s_, XCB_CURRENT_TIME);
+    return s_.known ? s_.text : std::string();
+  }
+  bool HasText() override { return s_.known && s_.hasText; }
+  bool TooLong() override { return s_.known && s_.tooLong; }
+
+ private:
+  X11Selections& owner_;
+  Selection& s_;
+};
+
+namespace {
+
+struct FreeDeleter {
+  void operator()(void* p) const { std::free(p); }
+};
+template <typename T>
+using Reply = std::unique_ptr<T, FreeDeleter>;
+
+xcb_atom_t Intern(xcb_connection_t* c, const char* name) {
+  Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+      c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
+  return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+}
+
+}  // namespace
+
+std::unique_ptr<X11Selections> X11Selections::Connect(const char* display) {
+  int screenNumber = 0;
+  xcb_connection_t* c = xcb_connect(display, &screenNumber);
+  if (c == nullptr || xcb_connection_has_error(c) != 0) {
+    if (c != nullptr) xcb_disconnect(c);
+    return nullptr;
+  }
+  const xcb_query_extension_reply_t* xfixes = xcb_get_extension_data(c, &xcb_xfixes_id);
+  Reply<xcb_xfixes_query_version_reply_t> version(
+      xfixes != nullptr && xfixes->present != 0
+          ? xcb_xfixes_query_version_reply(c, xcb_xfixes_query_version(c, 5, 0), nullptr)
+          : nullptr);
+  xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(c));
+  for (int i = 0; i < screenNumber && screens.rem > 0; ++i) xcb_screen_next(&screens);
+  if (!version || screens.rem == 0) {
+    xcb_disconnect(c);
+    return nullptr;
+  }
+  // An unmapped window of our own: the requestor of every transfer, whose
+  // properties receive the text.
+  const xcb_window_t window = xcb_generate_id(c);
+  const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+  xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screens.data->root, 0, 0, 1, 1, 0,
+                    XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
+  std::unique_ptr<X11Selections> self(new X11Selections(c, window, xfixes->first_event));
+  if (!self->InternAtoms()) return nullptr;
+  const std::uint32_t mask = XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
+                             XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
+                             XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE;
+  for (auto& s : self->selections_) xcb_xfixes_select_selection_input(c, window, s->atom, mask);
+  xcb_flush(c);
+  if (xcb_connection_has_error(c) != 0) return nullptr;
+  return self;
+}
+
+X11Selections::X11Selections(xcb_connection_t* connection, std::uint32_t window,
+                             std::uint8_t xfixesFirstEvent)
+    : connection_(connection), window_(window), xfixesFirstEvent_(xfixesFirstEvent) {
+  for (Which which : {Which::Clipboard, Which::Primary}) {
+    auto s = std::make_unique<Selection>();
+    s->which = which;
+    s->reader = std::make_unique<SelectionReader>(*this, *s);
+    s->timeout = new QTimer(this);
+    s->timeout->setSingleShot(true);
+    Selection* raw = s.get();
+    connect(s->timeout, &QTimer::timeout, this, [this, raw] {
+      // The owner stopped answering: give up; nothing waited for it.
+      Cancel(*raw);
+      Finish(*raw, {}, false, false);
+    });
+    selections_[static_cast<int>(which)] = std::move(s);
+  }
+  notifier_ = new QSocketNotifier(xcb_get_file_descriptor(connection_), QSocketNotifier::Read, this);
+  connect(notifier_, &QSocketNotifier::activated, this, [this] { ProcessEvents(); });
+}
+
+X11Selections::~X11Selections() {
+  delete notifier_;
+  xcb_disconnect(connection_);
+}
+
+bool X11Selections::InternAtoms() {
+  selections_[0]->atom = Intern(connection_, "CLIPBOARD");
+  selections_[1]->atom = XCB_ATOM_PRIMARY;
+  utf8String_ = Intern(connection_, "UTF8_STRING");
+  incr_ = Intern(connection_, "INCR");
+  for (std::size_t i = 0; i < kProperties; ++i)
+    properties_[i] = Intern(connection_, ("LEXRA_SELECTION_" + std::to_string(i)).c_str());
+  return selections_[0]->atom != XCB_ATOM_NONE && utf8String_ != XCB_ATOM_NONE && incr_ != XCB_ATOM_NONE &&
+         properties_.back() != XCB_ATOM_NONE;
+}
+
+ClipboardReader& X11Selections::Reader(Which which) { return *selections_[static_cast<int>(which)]->reader; }
+
+std::size_t X11Selections::BytesReceived(Which which) const {
+  return selections_[static_cast<int>(which)]->received;
+}
+
+void X11Selections::SetWanted(Which which, bool wanted) {
+  Selection& s = *selections_[static_cast<int>(which)];
+  s.wanted = wanted;
+  if (wanted && !s.known && !s.fetching) Start(s, XCB_CURRENT_TIME);
+}
+
+void X11Selections::ProcessEvents() {
+  if (xcb_connection_has_error(connection_) != 0) {
+    // The server is gone: the readers keep what they have.
+    notifier_->setEnabled(false);
+    return;
+  }
+  while (xcb_generic_event_t* raw = xcb_poll_for_event(connection_)) {
+    Reply<xcb_generic_event_t> event(raw);
+    const std::uint8_t type = event->response_type & 0x7F;
+    if (type == XCB_SELECTION_NOTIFY) {
+      OnSelectionNotify(event.get());
+    } else if (type == XCB_PROPERTY_NOTIFY) {
+      OnPropertyNotify(event.get());
+    } else if (type == xfixesFirstEvent_ + XCB_XFIXES_SELECTION_NOTIFY) {
+      OnOwnerChanged(event.get());
+    }
+    // Errors (type 0) of an abandoned transfer and every other event are
+    // of no interest.
+  }
+}
+
+void X11Selections::Start(Selection& s, std::uint32_t time) {
+  Cancel(s);
+  if (xcb_connection_has_error(connection_) != 0) return;
+  // Each transfer gets a property of its own from a ring, so a late answer
+  // to an abandoned transfer never lands in the current one.
+  s.fetching = true;
+  s.property = properties_[nextProperty_++ % kProperties];
+  s.target = utf8String_;
+  s.time = time;
+  s.incr = false;
+  s.data.clear();
+  s.received = 0;
+  xcb_delete_property(connection_, window_, s.property);
+  xcb_convert_selection(connection_, window_, s.atom, s.target, s.property, time);
+  xcb_flush(connection_);
+  s.timeout->start(kStepTimeout);
+}
+
+void X11Selections::Cancel(Selection& s, bool deleteProperty) {
+  if (!s.fetching) return;
+  s.fetching = false;
+  s.timeout->stop();
+  // What an owner wrote stays on the server only until it is deleted.
+  if (deleteProperty) {
+    xcb_delete_property(connection_, window_, s.property);
+    xcb_flush(connection_);
+  }
+  s.data = std::string();
+}
+
+void X11Selections::Finish(Selection& s, std::string text, bool hasText, bool tooLong) {
+  if (s.fetching) {
+    s.fetching = false;
+    s.timeout->stop();
+  }
+  s.data = std::string();
+  s.known = true;
+  s.text = std::move(text);
+  s.hasText = hasText;
+  s.tooLong = tooLong;
+  emit changed(s.which);
+}
+
+void X11Selections::OnOwnerChanged(const void* raw) {
+  const auto* event = static_cast<const xcb_xfixes_selection_notify_event_t*>(raw);
+  for (auto& p : selections_) {
+    Selection& s = *p;
+    if (event->selection != s.atom) continue;
+    s.known = false;
+    if (event->owner == XCB_WINDOW_NONE) {
+      Cancel(s);
+      Finish(s, {}, false, false);  // nobody holds it: no text
+    } else if (s.wanted) {
+      Start(s, event->selection_timestamp);
+    } else {
+      Cancel(s);
+    }
+  }
+}
+
+void X11Selections::OnSelectionNotify(const void* raw) {
+  const auto* event = static_cast<const xcb_selection_notify_event_t*>(raw);
+  if (event->requestor != window_) return;
+  for (auto& p : selections_) {
+    Selection& s = *p;
+    if (!s.fetching || s.incr || event->selection != s.atom) continue;
+    if (event->property == XCB_ATOM_NONE) {
+      // Refused. UTF-8 text is asked first, then Latin-1.
+      if (event->target != s.target || event->time != s.time) continue;
+      if (s.target == utf8String_) {
+        s.target = XCB_ATOM_STRING;
+        xcb_convert_selection(connection_, window_, s.atom, s.target, s.property, s.time);
+        xcb_flush(connection_);
+        s.timeout->start(kStepTimeout);
+      } else {
+        Finish(s, {}, false, false);
+      }
+      return;
+    }
+    if (event->property != s.property) continue;
+    // One byte over the cap is enough to know the text is too long.
+    const std::uint32_t words = static_cast<std::uint32_t>(kClipboardReadCap / 4 + 1);
+    Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        connection_,
+        xcb_get_property(connection_, 0, window_, s.property, XCB_GET_PROPERTY_TYPE_ANY, 0, words), nullptr));
+    if (!reply) {
+      Cancel(s);
+      Finish(s, {}, false, false);
+      return;
+    }
+    const auto* value = static_cast<const char*>(xcb_get_property_value(reply.get()));
+    const std::size_t size = static_cast<std::size_t>(xcb_get_property_value_length(reply.get()));
+    if (reply->type == incr_) {
+      // The owner sends the text in pieces; it announces at least its size.
+      std::uint32_t announced = 0;
+      if (size >= 4) std::memcpy(&announced, value, 4);
+      if (announced > kClipboardReadCap) {
+        // Left as it is, the property never asks the owner for a piece.
+        Cancel(s, /*deleteProperty=*/false);
+        Finish(s, {}, true, true);
+        return;
+      }
+      s.incr = true;
+      s.incrType = XCB_ATOM_NONE;
+      xcb_delete_property(connection_, window_, s.property);  // asks for the first piece
+      xcb_flush(connection_);
+      s.timeout->start(kStepTimeout);
+      return;
+    }
+    s.received = size;
+    if (size + reply->bytes_after > kClipboardReadCap) {
+      Cancel(s);
+      Finish(s, {}, true, true);
+      return;
+    }
+    std::string text = Decode(reply->type, value, size);
+    xcb_delete_property(connection_, window_, s.property);
+    xcb_flush(connection_);
+    Finish(s, std::move(text), reply->type != XCB_ATOM_NONE, false);
+    return;
+  }
+}
+
+void X11Selections::OnPropertyNotify(const void* raw) {
+  const auto* event = static_cast<const xcb_property_notify_event_t*>(raw);
+  if (event->window != window_ || event->state != XCB_PROPERTY_NEW_VALUE) return;
+  for (auto& p : selections_) {
+    Selection& s = *p;
+    if (!s.fetching || !s.incr || event->atom != s.property) continue;
+    const std::size_t room = kClipboardReadCap - s.data.size();
+    const std::uint32_t words = static_cast<std::uint32_t>(room / 4 + 1);
+    // Reading a piece whole deletes it, which asks the owner for the next.
+    Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        connection_,
+        xcb_get_property(connection_, 1, window_, s.property, XCB_GET_PROPERTY_TYPE_ANY, 0, words), nullptr));
+    if (!reply) {
+      Cancel(s);
+      Finish(s, {}, false, false);
+      return;
+    }
+    const std::size_t size = static_cast<std::size_t>(xcb_get_property_value_length(reply.get()));
+    s.received += size;
+    if (size == 0) {
+      // The empty piece ends the text.
+      const xcb_atom_t type = s.incrType != XCB_ATOM_NONE ? s.incrType : reply->type;
+      std::string text = Decode(type, s.data.data(), s.data.size());
+      Finish(s, std::move(text), true, false);
+      return;
+    }
+    if (s.data.size() + size + reply->bytes_after > kClipboardReadCap) {
+      // No deletion asks for the next piece: the owner's transfer stops.
+      Cancel(s, /*deleteProperty=*/false);
+      Finish(s, {}, true, true);
+      return;
+    }
+    if (s.incrType == XCB_ATOM_NONE) s.incrType = reply->type;
+    s.data.append(static_cast<const char*>(xcb_get_property_value(reply.get())), size);
+    s.timeout->start(kStepTimeout);
+    return;
+  }
+}
+
+std::string X11Selections::Decode(std::uint32_t type, const char* data, std::size_t size) const {
+  const auto n = static_cast<qsizetype>(size);
+  return FromQString(type == utf8String_ ? QString::fromUtf8(data, n) : QString::fromLatin1(data, n));
+}
+
+}  // namespace lexra

@@ -1,0 +1,92 @@
+// The X11 CLIPBOARD and PRIMARY selections, read through an X connection of
+// the program's own, beside Qt's.
+//
+// Qt's QClipboard transfers a selection synchronously on the user-interface
+// thread and transfers all of it: a copied document of a hundred megabytes
+// costs seconds of processor time and its size in memory, and an owner that
+// does not answer holds the window for seconds. Here every transfer is a
+// conversation driven by the event loop (a socket notifier on the
+// connection; no thread): XFixes reports each change of owner, a wanted
+// selection is converted at once into a property of a window of our own,
+// and its text is kept for the reader. A transfer that would exceed
+// kClipboardReadCap is abandoned as soon as that is known (from the size an
+// INCR owner announces, or from the bytes received so far) and reads as too
+// long; an owner that stops answering is given up after a timeout, without
+// anything waiting for it.
+#pragma once
+
+#include <QObject>
+#include <array>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/clipboard_watcher.h"
+
+struct xcb_connection_t;
+class QSocketNotifier;
+class QTimer;
+
+namespace lexra {
+
+class X11Selections final : public QObject {
+  Q_OBJECT
+ public:
+  enum class Which { Clipboard = 0, Primary = 1 };
+  // How long an owner may take to answer one step of a transfer.
+  static constexpr std::chrono::milliseconds kStepTimeout{3000};
+
+  // Connects to the X server named `display` (null: $DISPLAY). Null when
+  // there is no server or it lacks the XFixes extension.
+  static std::unique_ptr<X11Selections> Connect(const char* display = nullptr);
+  ~X11Selections() override;
+  X11Selections(const X11Selections&) = delete;
+  X11Selections& operator=(const X11Selections&) = delete;
+
+  // The reader of one selection. Text() never waits: it gives the text
+  // fetched since the owner last changed, or an empty text while that is
+  // not known yet (and then starts fetching it; `changed` follows).
+  ClipboardReader& Reader(Which which);
+
+  // Whether `which` is fetched as soon as its owner changes. A selection
+  // that is not wanted is only marked unknown when it changes.
+  void SetWanted(Which which, bool wanted);
+
+  // Bytes of `which` received from its owner by the last transfer.
+  std::size_t BytesReceived(Which which) const;
+
+ signals:
+  // A transfer of `which` ended (with its text, too long, or failed): its
+  // reader may give something new.
+  void changed(lexra::X11Selections::Which which);
+
+ private:
+  struct Selection;
+  class SelectionReader;
+  static constexpr std::size_t kProperties = 16;
+
+  X11Selections(xcb_connection_t* connection, std::uint32_t window, std::uint8_t xfixesFirstEvent);
+  bool InternAtoms();
+  void ProcessEvents();
+  void Start(Selection& s, std::uint32_t time);
+  void Cancel(Selection& s, bool deleteProperty = true);
+  void Finish(Selection& s, std::string text, bool hasText, bool tooLong);
+  void OnSelectionNotify(const void* event);
+  void OnPropertyNotify(const void* event);
+  void OnOwnerChanged(const void* event);
+  std::string Decode(std::uint32_t type, const char* data, std::size_t size) const;
+
+  xcb_connection_t* connection_;
+  std::uint32_t window_;
+  std::uint8_t xfixesFirstEvent_;
+  std::uint32_t utf8String_ = 0;
+  std::uint32_t incr_ = 0;
+  std::array<std::uint32_t, kProperties> properties_{};
+  std::size_t nextProperty_ = 0;
+  std::array<std::unique_ptr<Selection>, 2> selections_;
+  QSocketNotifier* notifier_ = nullptr;
+};
+
+}  // namespace lexra
