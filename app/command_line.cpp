@@ -62,18 +62,18 @@ std::optional<std::string> NoDisplayProblem(const PlatformEnvironment& env,
                                             const std::optional<std::string>& platformArg) {
   const bool x11 = IsSet(env.display);
   const bool wayland = IsSet(env.waylandDisplay);
-  const std::string spec = IsSet(platformArg)         ? *platformArg
-                           : IsSet(env.qtQpaPlatform) ? *env.qtQpaPlatform
-                                                      : "";
+  const std::string platforms = IsSet(platformArg)         ? *platformArg
+                                : IsSet(env.qtQpaPlatform) ? *env.qtQpaPlatform
+                                                           : "";
   bool usable = false;
-  if (spec.empty()) {
+  if (platforms.empty()) {
     usable = x11 || wayland;
   } else {
-    // "wayland;xcb" lists fallbacks; "xcb:option" gives a plugin options.
-    for (std::size_t start = 0; start <= spec.size() && !usable;) {
-      std::size_t end = spec.find(';', start);
-      if (end == std::string::npos) end = spec.size();
-      std::string name = spec.substr(start, end - start);
+    // "wayland;xcb" lists fallbacks; "xcb:option" passes options to a plugin.
+    for (std::size_t start = 0; start <= platforms.size() && !usable;) {
+      std::size_t end = platforms.find(';', start);
+      if (end == std::string::npos) end = platforms.size();
+      std::string name = platforms.substr(start, end - start);
       name = name.substr(0, name.find(':'));
       if (name == "xcb") {
         usable = x11;

@@ -19,8 +19,8 @@ bool IsFile(const fs::path& path) {
   return fs::is_regular_file(path, ec);
 }
 
-// An XDG base directory: the variable when it holds an absolute path (the
-// specification has relative ones ignored), else HOME joined with `fallback`.
+// An XDG base directory: the variable when it holds an absolute path (a
+// relative one is ignored, as XDG's rules ask), else HOME joined with `fallback`.
 fs::path BaseDirectory(const std::string& variable, const std::string& home, const char* fallback) {
   if (!variable.empty() && fs::path(variable).is_absolute()) return variable;
   if (!home.empty()) return fs::path(home) / fallback;
