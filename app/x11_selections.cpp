@@ -65,6 +65,15 @@ xcb_atom_t Intern(xcb_connection_t* c, const char* name) {
   return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
 }
 
+// At most `words` 32-bit units of `property` on `window`, of any type; the
+// read deletes the property when `remove` is set. Null when the server
+// gives no reply.
+Reply<xcb_get_property_reply_t> GetProperty(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property,
+                                            bool remove, std::uint32_t words) {
+  return Reply<xcb_get_property_reply_t>(xcb_get_property_reply(
+      c, xcb_get_property(c, remove ? 1 : 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, words), nullptr));
+}
+
 }  // namespace
 
 std::unique_ptr<X11Selections> X11Selections::Connect(const char* display) {
@@ -114,8 +123,7 @@ X11Selections::X11Selections(xcb_connection_t* connection, std::uint32_t window,
     Selection* raw = s.get();
     connect(s->timeout, &QTimer::timeout, this, [this, raw] {
       // The owner stopped answering: give up; nothing waited for it.
-      Cancel(*raw);
-      Finish(*raw, {}, false, false);
+      Fail(*raw);
     });
     selections_[static_cast<int>(which)] = std::move(s);
   }
@@ -215,6 +223,11 @@ void X11Selections::Finish(Selection& s, std::string text, bool hasText, bool to
   emit changed(s.which);
 }
 
+void X11Selections::Fail(Selection& s) {
+  Cancel(s);
+  Finish(s, {}, false, false);
+}
+
 void X11Selections::OnOwnerChanged(const void* raw) {
   const auto* event = static_cast<const xcb_xfixes_selection_notify_event_t*>(raw);
   for (auto& p : selections_) {
@@ -222,8 +235,7 @@ void X11Selections::OnOwnerChanged(const void* raw) {
     if (event->selection != s.atom) continue;
     s.known = false;
     if (event->owner == XCB_WINDOW_NONE) {
-      Cancel(s);
-      Finish(s, {}, false, false);  // nobody holds it: no text
+      Fail(s);  // nobody holds it: no text
     } else if (s.wanted) {
       Start(s, event->selection_timestamp);
     } else {
@@ -254,12 +266,9 @@ void X11Selections::OnSelectionNotify(const void* raw) {
     if (event->property != s.property) continue;
     // One byte over the cap is enough to know the text is too long.
     const std::uint32_t words = static_cast<std::uint32_t>(kClipboardReadCap / 4 + 1);
-    Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        connection_,
-        xcb_get_property(connection_, 0, window_, s.property, XCB_GET_PROPERTY_TYPE_ANY, 0, words), nullptr));
+    const auto reply = GetProperty(connection_, window_, s.property, /*remove=*/false, words);
     if (!reply) {
-      Cancel(s);
-      Finish(s, {}, false, false);
+      Fail(s);
       return;
     }
     const auto* value = static_cast<const char*>(xcb_get_property_value(reply.get()));
@@ -304,12 +313,9 @@ void X11Selections::OnPropertyNotify(const void* raw) {
     const std::size_t room = kClipboardReadCap - s.data.size();
     const std::uint32_t words = static_cast<std::uint32_t>(room / 4 + 1);
     // Reading a piece whole deletes it, which asks the owner for the next.
-    Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
-        connection_,
-        xcb_get_property(connection_, 1, window_, s.property, XCB_GET_PROPERTY_TYPE_ANY, 0, words), nullptr));
+    const auto reply = GetProperty(connection_, window_, s.property, /*remove=*/true, words);
     if (!reply) {
-      Cancel(s);
-      Finish(s, {}, false, false);
+      Fail(s);
       return;
     }
     const std::size_t size = static_cast<std::size_t>(xcb_get_property_value_length(reply.get()));

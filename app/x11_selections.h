@@ -73,6 +73,8 @@ class X11Selections final : public QObject {
   void Start(Selection& s, std::uint32_t time);
   void Cancel(Selection& s, bool deleteProperty = true);
   void Finish(Selection& s, std::string text, bool hasText, bool tooLong);
+  // Ends the transfer going on, if any, with no text.
+  void Fail(Selection& s);
   void OnSelectionNotify(const void* event);
   void OnPropertyNotify(const void* event);
   void OnOwnerChanged(const void* event);

@@ -13,44 +13,22 @@
 #include <system_error>
 #include <vector>
 
+#include "bench/real_dictionary.h"
 #include "data/dictionary_set.h"
 #include "lookup/base_form_loader.h"
 #include "lookup/hunspell_stems.h"
 #include "lookup/memory_views.h"
 #include "lookup/word_lookup.h"
-#include "tools/pack/dictd.h"
-#include "tools/pack/freedict_convert.h"
 #include "tools/pack/wordnet_exceptions.h"
 
 namespace {
 
 using namespace lexra;
+using lexra::bench::RealSets;
 namespace fs = std::filesystem;
 
 const fs::path kWordNetDir = "/usr/share/wordnet";
 const fs::path kHunspellDir = "/usr/share/hunspell";
-
-void Publish(DictionarySet& set, const pack::DictionaryLines& lines) {
-  set.Publish(TextLines::FromLines(lines.headwords), TextLines::FromLines(lines.meanings));
-}
-
-// The real dictionary, converted as lexra-pack converts it; null when
-// dict-freedict-eng-ind is not installed.
-const DictionarySets* RealSets() {
-  static const std::unique_ptr<DictionarySets> sets = []() -> std::unique_ptr<DictionarySets> {
-    std::string error;
-    const auto dict = pack::LoadDictd("/usr/share/dictd/freedict-eng-ind.index",
-                                      "/usr/share/dictd/freedict-eng-ind.dict.dz", error);
-    if (!dict) return nullptr;
-    const pack::ConvertedDictionary converted = pack::ConvertFreedict(*dict);
-    auto s = std::make_unique<DictionarySets>();
-    Publish(s->EnglishSet, converted.english);
-    Publish(s->IndonesianSet, converted.indonesian);
-    Publish(s->PhraseSet, converted.phrases);
-    return s;
-  }();
-  return sets.get();
-}
 
 std::string ReadText(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);

@@ -10,41 +10,18 @@
 #include <string>
 #include <vector>
 
+#include "bench/real_dictionary.h"
 #include "data/dictionary_set.h"
 #include "lookup/memory_views.h"
 #include "lookup/suggestions.h"
 #include "lookup/word_lookup.h"
-#include "tools/pack/dictd.h"
-#include "tools/pack/freedict_convert.h"
 #include "tools/pack/synthetic.h"
 
 namespace {
 
 using namespace lexra;
+using lexra::bench::RealSets;
 namespace fs = std::filesystem;
-
-void Publish(DictionarySet& set, const std::vector<std::string>& headwords,
-             const std::vector<std::string>& meanings) {
-  set.Publish(TextLines::FromLines(headwords), TextLines::FromLines(meanings));
-}
-
-// The real dictionary, converted as lexra-pack converts it; null when
-// dict-freedict-eng-ind is not installed.
-const DictionarySets* RealSets() {
-  static const std::unique_ptr<DictionarySets> sets = []() -> std::unique_ptr<DictionarySets> {
-    std::string error;
-    const auto dict = pack::LoadDictd("/usr/share/dictd/freedict-eng-ind.index",
-                                      "/usr/share/dictd/freedict-eng-ind.dict.dz", error);
-    if (!dict) return nullptr;
-    const pack::ConvertedDictionary converted = pack::ConvertFreedict(*dict);
-    auto s = std::make_unique<DictionarySets>();
-    Publish(s->EnglishSet, converted.english.headwords, converted.english.meanings);
-    Publish(s->IndonesianSet, converted.indonesian.headwords, converted.indonesian.meanings);
-    Publish(s->PhraseSet, converted.phrases.headwords, converted.phrases.meanings);
-    return s;
-  }();
-  return sets.get();
-}
 
 constexpr std::size_t kSyntheticEntries = 1000000;
 
@@ -52,7 +29,7 @@ const DictionarySets& SyntheticSets() {
   static const std::unique_ptr<DictionarySets> sets = [] {
     auto s = std::make_unique<DictionarySets>();
     const pack::SyntheticDictionary d = pack::MakeSyntheticDictionary(kSyntheticEntries, 1);
-    Publish(s->EnglishSet, d.headwords, d.meanings);
+    s->EnglishSet.Publish(TextLines::FromLines(d.headwords), TextLines::FromLines(d.meanings));
     return s;
   }();
   return *sets;

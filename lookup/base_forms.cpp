@@ -83,6 +83,8 @@ std::vector<std::string> IndonesianCliticForms(std::string_view word) {
     }
     return forms;
   };
+  // The word with its enclitics taken off, one at a time; several steps below start from these.
+  const std::vector<std::string_view> stripped = withoutEnclitics(word);
 
   // "anak-anak", "anak-anaknya": the first half, when the second half is it
   // again (with its clitics). Input clean-up turns the dash into a space
@@ -96,13 +98,13 @@ std::vector<std::string> IndonesianCliticForms(std::string_view word) {
   } else {
     // Clean-up of copied text drops the dash altogether: "anakanak".
     std::vector<std::string_view> bare{word};
-    for (const std::string_view f : withoutEnclitics(word)) bare.push_back(f);
+    bare.insert(bare.end(), stripped.begin(), stripped.end());
     for (const std::string_view w : bare) {
       const std::size_t half = w.size() / 2;
       if (half >= 2 && w.size() % 2 == 0 && w.substr(0, half) == w.substr(half)) add(w.substr(0, half));
     }
   }
-  for (const std::string_view f : withoutEnclitics(word)) add(f);
+  for (const std::string_view f : stripped) add(f);
   for (const std::string_view prefix : {std::string_view("kau"), std::string_view("ku")}) {
     if (word.size() > prefix.size() + 2 && word.starts_with(prefix)) {
       const std::string_view rest = word.substr(prefix.size());
@@ -131,7 +133,7 @@ std::vector<std::string> IndonesianCliticForms(std::string_view word) {
   constexpr std::array<std::string_view, 11> kPlaceWords = {
       "sini", "sana", "situ", "mana", "mari", "luar", "dalam", "atas", "bawah", "depan", "belakang"};
   std::vector<std::string_view> joined{word};  // "kemarilah": "kemari" too
-  for (const std::string_view f : withoutEnclitics(word)) joined.push_back(f);
+  joined.insert(joined.end(), stripped.begin(), stripped.end());
   for (const std::string_view f : joined) {
     for (const std::string_view preposition : {std::string_view("di"), std::string_view("ke")}) {
       if (f.size() < preposition.size() + 3 || !f.starts_with(preposition) ||

@@ -1,10 +1,10 @@
 #include "skin/qt/button_style.h"
 
-#include <QApplication>
 #include <QPainter>
-#include <QPointer>
 #include <QStyleFactory>
 #include <QStyleOption>
+
+#include "skin/qt/application_style.h"
 
 namespace lexra {
 
@@ -45,13 +45,6 @@ void BitmapButtonStyle::drawPrimitive(PrimitiveElement element, const QStyleOpti
   }
 }
 
-BitmapButtonStyle* BitmapButtonStyle::Instance() {
-  static QPointer<BitmapButtonStyle> style;
-  if (style.isNull()) {
-    style = new BitmapButtonStyle;
-    style->setParent(qApp);
-  }
-  return style.data();
-}
+BitmapButtonStyle* BitmapButtonStyle::Instance() { return ApplicationStyle<BitmapButtonStyle>(); }
 
 }  // namespace lexra

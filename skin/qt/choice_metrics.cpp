@@ -1,7 +1,6 @@
 #include "skin/qt/choice_metrics.h"
 
-#include <QApplication>
-#include <QPointer>
+#include "skin/qt/application_style.h"
 
 namespace lexra {
 
@@ -24,13 +23,6 @@ int ChoiceMetricsStyle::pixelMetric(PixelMetric metric, const QStyleOption* opti
   }
 }
 
-ChoiceMetricsStyle* ChoiceMetricsStyle::Instance() {
-  static QPointer<ChoiceMetricsStyle> style;
-  if (style.isNull()) {
-    style = new ChoiceMetricsStyle;
-    style->setParent(qApp);
-  }
-  return style.data();
-}
+ChoiceMetricsStyle* ChoiceMetricsStyle::Instance() { return ApplicationStyle<ChoiceMetricsStyle>(); }
 
 }  // namespace lexra

@@ -17,23 +17,17 @@
 #include "lookup/memory_rich_text_view.h"
 #include "lookup/memory_views.h"
 #include "lookup/word_lookup.h"
+#include "support/dictionary_entries.h"
 #include "support/scratch_dir.h"
 
 namespace lexra {
 namespace {
 
 using Rows = std::vector<std::string>;
-using Entries = std::vector<std::pair<std::string, std::string>>;
+using testing::Entries;
 using Forms = std::map<std::string, std::vector<std::string>, std::less<>>;
 
-void PublishSet(DictionarySet& set, const Entries& entries) {
-  std::vector<std::string> words, meanings;
-  for (const auto& [w, m] : entries) {
-    words.push_back(w);
-    meanings.push_back(m);
-  }
-  set.Publish(TextLines::FromLines(words), TextLines::FromLines(meanings));
-}
+using testing::PublishSet;
 
 const char* DirectionName(LookupDirection d) {
   switch (d) {

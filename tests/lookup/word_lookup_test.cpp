@@ -12,6 +12,7 @@
 #include "data/user_words.h"
 #include "lookup/memory_rich_text_view.h"
 #include "lookup/memory_views.h"
+#include "support/dictionary_entries.h"
 #include "support/scratch_dir.h"
 #include "tools/pack/packed_writer.h"
 #include "tools/pack/synthetic.h"
@@ -22,16 +23,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 using Rows = std::vector<std::string>;
-using Entries = std::vector<std::pair<std::string, std::string>>;
+using testing::Entries;
 
-void PublishSet(DictionarySet& set, const Entries& entries) {
-  std::vector<std::string> words, meanings;
-  for (const auto& [w, m] : entries) {
-    words.push_back(w);
-    meanings.push_back(m);
-  }
-  set.Publish(TextLines::FromLines(words), TextLines::FromLines(meanings));
-}
+using testing::PublishSet;
 
 class WordLookupTest : public lexra::testing::ScratchDirTest {
  protected:

@@ -11,13 +11,24 @@
 #include "tools/pack/transliterate.h"
 
 namespace lexra::pack {
-namespace {
 
 std::string_view TrimSpaces(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
   return s;
 }
+
+std::vector<std::string_view> SplitLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  while (!text.empty()) {
+    const std::size_t nl = text.find('\n');
+    lines.push_back(text.substr(0, nl));
+    text = nl == std::string_view::npos ? std::string_view() : text.substr(nl + 1);
+  }
+  return lines;
+}
+
+namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -165,14 +176,13 @@ std::vector<std::string> SplitTranslations(std::string_view line) {
   return out;
 }
 
+std::vector<std::string> SenseTranslations(std::string_view line) {
+  return SplitTranslations(CleanWikiMarkup(DropTrailingMarker(TrimSpaces(line))));
+}
+
 FreedictArticle ParseFreedictArticle(std::string_view text, std::string_view fallbackHeadword) {
   FreedictArticle article;
-  std::vector<std::string_view> lines;
-  while (!text.empty()) {
-    const std::size_t nl = text.find('\n');
-    lines.push_back(text.substr(0, nl));
-    text = nl == std::string_view::npos ? std::string_view() : text.substr(nl + 1);
-  }
+  const std::vector<std::string_view> lines = SplitLines(text);
   std::size_t i = 0;
   while (i < lines.size() && TrimSpaces(lines[i]).empty()) ++i;
 
@@ -209,7 +219,7 @@ FreedictArticle ParseFreedictArticle(std::string_view text, std::string_view fal
     if (!opensSense) translations = line;
     article.senses.emplace_back();
     sense = &article.senses.back();
-    sense->translations = SplitTranslations(CleanWikiMarkup(DropTrailingMarker(TrimSpaces(translations))));
+    sense->translations = SenseTranslations(translations);
   }
   return article;
 }

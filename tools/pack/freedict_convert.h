@@ -35,6 +35,17 @@ struct FreedictArticle {
   std::vector<FreedictSense> senses;
 };
 
+// `s` without the spaces, tabs and carriage returns at its ends.
+std::string_view TrimSpaces(std::string_view s);
+
+// The lines of an entry's text, split at '\n' (a final '\n' opens no line).
+std::vector<std::string_view> SplitLines(std::string_view text);
+
+// The translations on a line that opens a sense: trimmed, a trailing " 2."
+// that numbers the first gloss dropped, wiki link markup reduced, then
+// split as SplitTranslations does.
+std::vector<std::string> SenseTranslations(std::string_view line);
+
 // Parses the text of one entry. Pronunciations are dropped; wiki link
 // markup ("[[a|b]]", "[[a]]") is reduced to its text. The
 // text stays in the encoding it came in (FreeDict's UTF-8). An entry

@@ -14,12 +14,6 @@
 namespace lexra::pack {
 namespace {
 
-std::string_view TrimSpaces(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-  return s;
-}
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // "N. text" at the very start of a line: N and the text; 0 when the line is
@@ -33,17 +27,6 @@ std::size_t SenseNumber(std::string_view line, std::string_view& rest) {
   return n;
 }
 
-// Drops a trailing " 2." that numbers the first gloss of a sense.
-std::string_view DropTrailingMarker(std::string_view s) {
-  const std::size_t sp = s.rfind(' ');
-  if (sp == std::string_view::npos) return s;
-  std::string_view last = s.substr(sp + 1);
-  if (last.size() < 2 || last.back() != '.') return s;
-  last.remove_suffix(1);
-  if (!std::all_of(last.begin(), last.end(), IsDigit)) return s;
-  return TrimSpaces(s.substr(0, sp));
-}
-
 // A-Z and the accented capitals of Windows-1252 (C0-DE but D7) to lower case.
 unsigned char FoldLatin1(unsigned char c) {
   if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 32);
@@ -53,15 +36,25 @@ unsigned char FoldLatin1(unsigned char c) {
 
 const std::vector<std::string> kNoWords;
 
+// Calls `pair(headword, translation)` for every translation of every
+// article, both as lookup forms; terms with no lookup form are skipped.
+template <typename Pair>
+void ForEachTermPair(const std::vector<FreedictArticle>& articles, Pair pair) {
+  for (const auto& article : articles) {
+    const std::string head = TermKey(article.headword);
+    if (head.empty()) continue;
+    for (const auto& sense : article.senses) {
+      for (const auto& t : sense.translations) {
+        if (const std::string other = TermKey(t); !other.empty()) pair(head, other);
+      }
+    }
+  }
+}
+
 }  // namespace
 
 FreedictArticle ParsePivotArticle(std::string_view text, std::string_view fallbackHeadword) {
-  std::vector<std::string_view> lines;
-  while (!text.empty()) {
-    const std::size_t nl = text.find('\n');
-    lines.push_back(text.substr(0, nl));
-    text = nl == std::string_view::npos ? std::string_view() : text.substr(nl + 1);
-  }
+  const std::vector<std::string_view> lines = SplitLines(text);
   std::size_t i = 0;
   while (i < lines.size() && TrimSpaces(lines[i]).empty()) ++i;
   // The head line alone goes through the general parser: headword, the
@@ -75,7 +68,7 @@ FreedictArticle ParsePivotArticle(std::string_view text, std::string_view fallba
 
   const auto openSense = [&article](std::string_view translations) {
     FreedictSense sense;
-    sense.translations = SplitTranslations(CleanWikiMarkup(DropTrailingMarker(TrimSpaces(translations))));
+    sense.translations = SenseTranslations(translations);
     article.senses.push_back(std::move(sense));
   };
   std::string_view rest;
@@ -154,21 +147,13 @@ const std::vector<std::string>& LinkTable::Left(const std::string& right) const 
 }
 
 void AddDictionaryLinks(LinkTable& table, const std::vector<FreedictArticle>& articles, bool headwordLeft) {
-  for (const auto& article : articles) {
-    const std::string head = TermKey(article.headword);
-    if (head.empty()) continue;
-    for (const auto& sense : article.senses) {
-      for (const auto& t : sense.translations) {
-        const std::string other = TermKey(t);
-        if (other.empty()) continue;
-        if (headwordLeft) {
-          table.Add(head, other);
-        } else {
-          table.Add(other, head);
-        }
-      }
+  ForEachTermPair(articles, [&](const std::string& head, const std::string& other) {
+    if (headwordLeft) {
+      table.Add(head, other);
+    } else {
+      table.Add(other, head);
     }
-  }
+  });
 }
 
 std::vector<FreedictArticle> ParsePivotDictionary(const DictdDictionary& dict) {
@@ -326,25 +311,11 @@ Agreement MeasureAgreement(const std::vector<PivotLanguage>& pivots,
 std::unordered_map<std::string, std::vector<std::string>> ReferenceTranslations(
     const std::vector<FreedictArticle>& articles, bool inverse) {
   std::unordered_map<std::string, std::vector<std::string>> out;
-  const auto add = [&out](const std::string& from, const std::string& to) {
-    auto& list = out[from];
+  ForEachTermPair(articles, [&out, inverse](const std::string& english, const std::string& indonesian) {
+    auto& list = out[inverse ? indonesian : english];
+    const std::string& to = inverse ? english : indonesian;
     if (std::find(list.begin(), list.end(), to) == list.end()) list.push_back(to);
-  };
-  for (const auto& article : articles) {
-    const std::string english = TermKey(article.headword);
-    if (english.empty()) continue;
-    for (const auto& sense : article.senses) {
-      for (const auto& t : sense.translations) {
-        const std::string indonesian = TermKey(t);
-        if (indonesian.empty()) continue;
-        if (inverse) {
-          add(indonesian, english);
-        } else {
-          add(english, indonesian);
-        }
-      }
-    }
-  }
+  });
   return out;
 }
 

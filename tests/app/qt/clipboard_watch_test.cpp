@@ -18,22 +18,15 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "skin/qt/desktop.h"
+#include "support/fake_desktop.h"
+#include "support/ini_value.h"
 #include "tools/pack/packed_writer.h"
 
 namespace fs = std::filesystem;
 using lexra::MainWindow;
+using lexra::testing::FakeDesktop;
 
 namespace {
-
-class QuietDesktop final : public lexra::Desktop {
- public:
-  QMessageBox::StandardButton ShowMessage(QWidget*, const QString&, const QString&, QMessageBox::Icon,
-                                          QMessageBox::StandardButtons) override {
-    return QMessageBox::NoButton;
-  }
-  bool OpenUrl(const QUrl&) override { return false; }
-};
 
 class FakeReader final : public lexra::ClipboardReader {
  public:
@@ -59,27 +52,17 @@ class ClipboardWatchTest : public QObject {
 
  private:
   fs::path dir_;
-  QuietDesktop desktop_;
+  FakeDesktop desktop_;
   FakeReader clipboard_;
   FakeReader selection_;
   std::unique_ptr<MainWindow> window_;
 
   template <typename T>
   T* Find(const char* name) {
-    T* w = window_->findChild<T*>(QString::fromLatin1(name));
-    if (w == nullptr) qFatal("no control %s", name);
-    return w;
+    return lexra::testing::Find<T>(window_.get(), name);
   }
   QString WordEdit() { return Find<QLineEdit>("WordEdit")->text(); }
-  std::string IniValue(const std::string& key) {
-    std::ifstream in(dir_ / "Lexra.ini", std::ios::binary);
-    std::string line;
-    while (std::getline(in, line)) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      if (line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
-    }
-    return {};
-  }
+  std::string IniValue(const std::string& key) { return lexra::testing::IniValue(dir_, key); }
   void WriteIni(const std::string& text) { std::ofstream(dir_ / "Lexra.ini", std::ios::binary) << text; }
   void Open(bool withSelection = true) {
     for (auto [name, words, meanings] :

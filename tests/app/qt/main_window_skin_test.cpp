@@ -13,26 +13,18 @@
 #include <string>
 
 #include "app/main_window.h"
-#include "skin/qt/desktop.h"
 #include "skin/qt/gradient_panel.h"
 #include "skin/qt/skin_state.h"
 #include "skin/skin_colors.h"
+#include "support/fake_desktop.h"
 
 namespace fs = std::filesystem;
 using lexra::Color;
 using lexra::MainWindow;
 using lexra::SkinColors;
+using lexra::testing::FakeDesktop;
 
 namespace {
-
-class SilentDesktop final : public lexra::Desktop {
- public:
-  QMessageBox::StandardButton ShowMessage(QWidget*, const QString&, const QString&, QMessageBox::Icon,
-                                          QMessageBox::StandardButtons) override {
-    return QMessageBox::NoButton;
-  }
-  bool OpenUrl(const QUrl&) override { return false; }
-};
 
 QString HexOf(Color c) { return QString::asprintf("%06X", lexra::RgbHexOf(c)); }
 QString HexOf(const QColor& c) { return QString::asprintf("%02X%02X%02X", c.red(), c.green(), c.blue()); }
@@ -69,15 +61,13 @@ class MainWindowSkinTest : public QObject {
 
  private:
   fs::path dir_;
-  SilentDesktop desktop_;
+  FakeDesktop desktop_;
   std::unique_ptr<MainWindow> window_;
 
   template <typename T = QWidget>
   T* Find(const char* name) {
     if (window_->objectName() == QLatin1String(name)) return qobject_cast<T*>(window_.get());
-    T* w = window_->findChild<T*>(QString::fromLatin1(name));
-    if (w == nullptr) qFatal("no control %s", name);
-    return w;
+    return lexra::testing::Find<T>(window_.get(), name);
   }
 
   // Starts the window with the panes shown, the clipboard button down and

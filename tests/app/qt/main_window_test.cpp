@@ -16,36 +16,23 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "lookup/hunspell_stems.h"
 #include "lookup/word_lookup.h"
-#include "skin/qt/desktop.h"
 #include "skin/qt/title_widgets.h"
+#include "support/fake_desktop.h"
+#include "support/ini_value.h"
 #include "tools/pack/packed_writer.h"
 #include "tools/pack/synthetic.h"
 
 namespace fs = std::filesystem;
 using lexra::MainWindow;
+using lexra::testing::FakeDesktop;
+using lexra::testing::IniValue;
 
 namespace {
-
-class FakeDesktop final : public lexra::Desktop {
- public:
-  QMessageBox::StandardButton ShowMessage(QWidget*, const QString& caption, const QString&, QMessageBox::Icon,
-                                          QMessageBox::StandardButtons) override {
-    messages << caption;
-    return QMessageBox::NoButton;
-  }
-  bool OpenUrl(const QUrl& url) override {
-    opened << url;
-    return false;
-  }
-  QStringList messages;
-  QList<QUrl> opened;
-};
 
 class FakeClipboard final : public lexra::ClipboardReader {
  public:
@@ -68,24 +55,6 @@ void WritePacked(const fs::path& path, const std::vector<std::string>& words,
                                          level)));
 }
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// The value of `key` in "Lexra.ini" of `dir`, or "" when absent.
-std::string IniValue(const fs::path& dir, const std::string& key) {
-  std::istringstream in(ReadFile(dir / "Lexra.ini"));
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.rfind(key + "=", 0) == 0) return line.substr(key.size() + 1);
-  }
-  return {};
-}
-
 }  // namespace
 
 class MainWindowTest : public QObject {
@@ -99,9 +68,7 @@ class MainWindowTest : public QObject {
 
   template <typename T>
   T* Find(const char* name) {
-    T* w = window_->findChild<T*>(QString::fromLatin1(name));
-    if (w == nullptr) qFatal("no control %s", name);
-    return w;
+    return lexra::testing::Find<T>(window_.get(), name);
   }
   QString Status() { return Find<QLabel>("StatusLabel")->text(); }
   QRect Geometry(const char* name) { return Find<QWidget>(name)->geometry(); }

@@ -16,40 +16,22 @@
 #include <string>
 
 #include "app/main_window.h"
-#include "skin/qt/desktop.h"
 #include "skin/qt/title_widgets.h"
+#include "support/fake_desktop.h"
 #include "tools/pack/packed_writer.h"
 
 namespace fs = std::filesystem;
 using lexra::MainWindow;
+using lexra::testing::FakeDesktop;
+using lexra::testing::Find;
 
 namespace {
-
-class FakeDesktop final : public lexra::Desktop {
- public:
-  QMessageBox::StandardButton ShowMessage(QWidget*, const QString&, const QString&, QMessageBox::Icon,
-                                          QMessageBox::StandardButtons) override {
-    return QMessageBox::NoButton;
-  }
-  bool OpenUrl(const QUrl& url) override {
-    opened << url;
-    return true;
-  }
-  QList<QUrl> opened;
-};
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
-}
-
-template <typename T>
-T* Find(QWidget* parent, const char* name) {
-  T* w = parent->findChild<T*>(QString::fromLatin1(name));
-  if (w == nullptr) qFatal("no control %s", name);
-  return w;
 }
 
 void ClickImage(QWidget* window, const char* name) {
@@ -66,7 +48,7 @@ class SecondaryWindowsTest : public QObject {
  private:
   std::unique_ptr<QTemporaryDir> tmp_;
   fs::path dir_;
-  FakeDesktop desktop_;
+  FakeDesktop desktop_{/*openUrlAnswer=*/true};
   std::unique_ptr<MainWindow> window_;
 
   void Open() {

@@ -19,22 +19,14 @@
 #include <future>
 
 #include "app/main_window.h"
-#include "skin/qt/desktop.h"
+#include "support/fake_desktop.h"
 #include "tools/pack/packed_writer.h"
 
 namespace fs = std::filesystem;
 using lexra::MainWindow;
+using lexra::testing::FakeDesktop;
 
 namespace {
-
-class FakeDesktop final : public lexra::Desktop {
- public:
-  QMessageBox::StandardButton ShowMessage(QWidget*, const QString&, const QString&, QMessageBox::Icon,
-                                          QMessageBox::StandardButtons) override {
-    return QMessageBox::NoButton;
-  }
-  bool OpenUrl(const QUrl&) override { return false; }
-};
 
 class FakeClipboard final : public lexra::ClipboardReader {
  public:
@@ -47,6 +39,16 @@ void WriteEnglish(const fs::path& dir) {
                                        lexra::pack::BuildPackedFile("run\r\nwalk\r\n", "lari\r\nberjalan\r\n",
                                                                     lexra::pack::DayCount(2024, 1, 1), 1)));
 }
+
+// A window on the data files of `root` with the server that answers later
+// starts for it; the test makes it listen.
+struct ServedWindow {
+  explicit ServedWindow(const fs::path& root) : window(desktop, {root, &clipboard}), server(window) {}
+  FakeDesktop desktop;
+  FakeClipboard clipboard;
+  MainWindow window;
+  lexra::InstanceServer server;
+};
 
 QString StatusOf(MainWindow& w) { return w.findChild<QLabel*>(QStringLiteral("StatusLabel"))->text(); }
 
@@ -88,13 +90,10 @@ class SingleInstanceTest : public QObject {
 
   void aSecondStartRaisesAndLooksUpInTheRunningWindow() {
     WriteEnglish(root_);
-    FakeDesktop desktop;
-    FakeClipboard clipboard;
-    MainWindow window(desktop, {root_, &clipboard});
-    lexra::InstanceServer server(window);
-    QVERIFY(server.Listen(socketPath_));
-    window.show();
-    window.showMinimized();
+    ServedWindow served(root_);
+    QVERIFY(served.server.Listen(socketPath_));
+    served.window.show();
+    served.window.showMinimized();
 
     lexra::InstanceRequest request;
     request.raise = true;
@@ -104,15 +103,15 @@ class SingleInstanceTest : public QObject {
     const auto answer = Send(socketPath_, request);
     QVERIFY(answer.has_value());
     QCOMPARE(QString::fromStdString(*answer), QStringLiteral(" English word"));
-    QCOMPARE(window.findChild<QLineEdit*>(QStringLiteral("WordEdit"))->text(), QStringLiteral("walk"));
-    QVERIFY(!window.isMinimized());
+    QCOMPARE(served.window.findChild<QLineEdit*>(QStringLiteral("WordEdit"))->text(), QStringLiteral("walk"));
+    QVERIFY(!served.window.isMinimized());
 
     lexra::InstanceRequest status;
     status.status = true;
     QCOMPARE(Send(socketPath_, status).value_or("none"), std::string(" English word"));
 
     // A second window cannot take the socket of a live one.
-    MainWindow other(desktop, {root_, &clipboard});
+    MainWindow other(served.desktop, {root_, &served.clipboard});
     lexra::InstanceServer otherServer(other);
     QVERIFY(!otherServer.Listen(socketPath_));
     QCOMPARE(Send(socketPath_, status).value_or("none"), std::string(" English word"));
@@ -120,11 +119,8 @@ class SingleInstanceTest : public QObject {
 
   void aMalformedRequestIsDroppedAndTheWindowKeepsServing() {
     WriteEnglish(root_);
-    FakeDesktop desktop;
-    FakeClipboard clipboard;
-    MainWindow window(desktop, {root_, &clipboard});
-    lexra::InstanceServer server(window);
-    QVERIFY(server.Listen(socketPath_));
+    ServedWindow served(root_);
+    QVERIFY(served.server.Listen(socketPath_));
     QLocalSocket rogue;
     rogue.connectToServer(socketPath_);
     QVERIFY(rogue.waitForConnected(1000));
@@ -132,7 +128,7 @@ class SingleInstanceTest : public QObject {
     rogue.write(QByteArray(200, 'x'));
     rogue.flush();
     QTRY_COMPARE(rogue.state(), QLocalSocket::UnconnectedState);
-    QCOMPARE(window.findChild<QLineEdit*>(QStringLiteral("WordEdit"))->text(), QString());
+    QCOMPARE(served.window.findChild<QLineEdit*>(QStringLiteral("WordEdit"))->text(), QString());
     lexra::InstanceRequest raise;
     raise.raise = true;
     QVERIFY(Send(socketPath_, raise).has_value());
@@ -144,11 +140,8 @@ class SingleInstanceTest : public QObject {
     raise.raise = true;
     QVERIFY(!Send(socketPath_, raise).has_value());  // nobody answers there
     WriteEnglish(root_);
-    FakeDesktop desktop;
-    FakeClipboard clipboard;
-    MainWindow window(desktop, {root_, &clipboard});
-    lexra::InstanceServer server(window);
-    QVERIFY(server.Listen(socketPath_));
+    ServedWindow served(root_);
+    QVERIFY(served.server.Listen(socketPath_));
     QVERIFY(Send(socketPath_, raise).has_value());
   }
 

@@ -30,31 +30,17 @@
 #include "about/about_window.h"
 #include "app/main_window.h"
 #include "settings/qt/options_window.h"
-#include "skin/qt/desktop.h"
 #include "skin/qt/eliding_label.h"
 #include "skin/qt/title_widgets.h"
+#include "support/fake_desktop.h"
 #include "tools/pack/packed_writer.h"
 
 namespace fs = std::filesystem;
 using lexra::MainWindow;
+using lexra::testing::FakeDesktop;
+using lexra::testing::Find;
 
 namespace {
-
-class FakeDesktop final : public lexra::Desktop {
- public:
-  QMessageBox::StandardButton ShowMessage(QWidget*, const QString&, const QString&, QMessageBox::Icon,
-                                          QMessageBox::StandardButtons) override {
-    return QMessageBox::NoButton;
-  }
-  bool OpenUrl(const QUrl&) override { return true; }
-};
-
-template <typename T>
-T* Find(QWidget* parent, const char* name) {
-  T* w = parent->findChild<T*>(QString::fromLatin1(name));
-  if (w == nullptr) qFatal("no control %s", name);
-  return w;
-}
 
 QString Describe(const QWidget* w) {
   return QStringLiteral("%1 (%2)").arg(
@@ -278,8 +264,16 @@ class WindowPolishTest : public QObject {
  private:
   std::unique_ptr<QTemporaryDir> tmp_;
   fs::path dir_;
-  FakeDesktop desktop_;
+  FakeDesktop desktop_{/*openUrlAnswer=*/true};
   std::unique_ptr<MainWindow> window_;
+
+  // The data rows of a test run once in the main window's full layout and
+  // once in its compact one: the column "compact" for Open.
+  static void AddLayoutRows() {
+    QTest::addColumn<bool>("compact");
+    QTest::newRow("full") << false;
+    QTest::newRow("compact") << true;
+  }
 
   void Open(bool compact) {
     std::ofstream(dir_ / "Lexra.ini", std::ios::binary)
@@ -356,11 +350,7 @@ class WindowPolishTest : public QObject {
     tmp_.reset();
   }
 
-  void EveryWindow_EveryVisibleControl_HasARoleAndWhereItShowsTextOrActsAName_data() {
-    QTest::addColumn<bool>("compact");
-    QTest::newRow("full") << false;
-    QTest::newRow("compact") << true;
-  }
+  void EveryWindow_EveryVisibleControl_HasARoleAndWhereItShowsTextOrActsAName_data() { AddLayoutRows(); }
   void EveryWindow_EveryVisibleControl_HasARoleAndWhereItShowsTextOrActsAName() {
     QFETCH(bool, compact);
     Open(compact);
@@ -438,11 +428,7 @@ class WindowPolishTest : public QObject {
     addWord->close();
   }
 
-  void EveryWindow_TabOrder_FollowsTheVisualOrder_data() {
-    QTest::addColumn<bool>("compact");
-    QTest::newRow("full") << false;
-    QTest::newRow("compact") << true;
-  }
+  void EveryWindow_TabOrder_FollowsTheVisualOrder_data() { AddLayoutRows(); }
   void EveryWindow_TabOrder_FollowsTheVisualOrder() {
     QFETCH(bool, compact);
     Open(compact);
@@ -462,11 +448,7 @@ class WindowPolishTest : public QObject {
     }
   }
 
-  void EveryWindow_EveryText_FitsItsControl_data() {
-    QTest::addColumn<bool>("compact");
-    QTest::newRow("full") << false;
-    QTest::newRow("compact") << true;
-  }
+  void EveryWindow_EveryText_FitsItsControl_data() { AddLayoutRows(); }
   void EveryWindow_EveryText_FitsItsControl() {
     QFETCH(bool, compact);
     Open(compact);
