@@ -25,15 +25,8 @@ trap lexra_cleanup EXIT
 printf '[General]\r\nUseClipboard=1\r\nUseSelection=1\r\n' > "$WORK/Lexra.ini"
 
 start_xvfb || { echo "Xvfb did not start" >&2; exit 1; }
-(cd "$WORK" && QT_QPA_PLATFORM=xcb exec "$LEXRA" 2>/dev/null) &
-LEXRA_PID=$!
-WID=""
-for _ in $(seq 200); do
-  WID=$(xdotool search --onlyvisible --name '^Lexra 8\.1 $' 2>/dev/null | head -n1 || true)
-  [ -n "$WID" ] && break
-  sleep 0.1
-done
-[ -n "$WID" ] || { echo "no lexra window" >&2; exit 1; }
+launch_lexra "$WORK" "$LEXRA" 2>/dev/null
+WID=$(find_window "$LEXRA_TITLE" 200) || { echo "no lexra window" >&2; exit 1; }
 # Without a window manager the focus follows the pointer: moved off the
 # window, it leaves lexra in the background.
 xdotool mousemove 0 0

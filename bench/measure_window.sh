@@ -34,8 +34,7 @@ done
 
 echo "== idle, clipboard monitoring on, real data (${IDLE_SECONDS} s)"
 printf '[General]\r\nUseClipboard=1\r\n' > "$WORK/real/Lexra.ini"
-(cd "$WORK/real" && exec "$BUILD/app/lexra" 2>/dev/null) &
-LEXRA_PID=$!
+launch_lexra "$WORK/real" "$BUILD/app/lexra" 2>/dev/null
 sleep 3
 ticks() { awk '{print $14 + $15}' "/proc/$LEXRA_PID/stat"; }
 before=$(ticks)

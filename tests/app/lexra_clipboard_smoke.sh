@@ -14,22 +14,13 @@ WORK=$(mktemp -d)
 # shellcheck source=../../tools/lib/xvfb.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../../tools/lib/xvfb.sh"
 trap lexra_cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
 "$PACK" freedict --out "$WORK" >/dev/null
 printf '[General]\r\nUseClipboard=1\r\nUseSelection=1\r\n' > "$WORK/Lexra.ini"
 start_xvfb || { echo "Xvfb did not start" >&2; exit 1; }
 
-(cd "$WORK" && QT_QPA_PLATFORM=xcb exec "$LEXRA") &
-LEXRA_PID=$!
-WID=""
-for _ in $(seq 200); do
-  WID=$(xdotool search --onlyvisible --name '^Lexra 8\.1 $' 2>/dev/null | head -n1 || true)
-  [ -n "$WID" ] && break
-  kill -0 "$LEXRA_PID" 2>/dev/null || fail "lexra exited before showing its window"
-  sleep 0.1
-done
-[ -n "$WID" ] || fail "no lexra window"
+launch_lexra "$WORK" "$LEXRA"
+wait_lexra_window
 eval "$(xdotool getwindowgeometry --shell "$WID")"  # X, Y
 
 # The word pane and the status line, as a checksum of their pixels.

@@ -12,7 +12,6 @@ WORK=$(mktemp -d)
 . "$(dirname "${BASH_SOURCE[0]}")/../../tools/lib/xvfb.sh"
 SECOND_PID=""
 trap '[ -n "$SECOND_PID" ] && kill "$SECOND_PID" 2>/dev/null; lexra_cleanup' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
 mkdir -p "$WORK/data" "$WORK/runtime"
 chmod 700 "$WORK/runtime"
@@ -21,22 +20,13 @@ start_xvfb || fail "Xvfb did not start"
 export XDG_RUNTIME_DIR="$WORK/runtime" QT_QPA_PLATFORM=xcb
 cd "$WORK/data"
 
-windows() { xdotool search --onlyvisible --name '^Lexra 8\.1 $' 2>/dev/null | wc -l; }
 start_lexra() {
   "$LEXRA" &
   LEXRA_PID=$!
-  for _ in $(seq 200); do [ "$(windows)" -ge 1 ] && return 0; sleep 0.1; done
+  for _ in $(seq 200); do [ "$(lexra_windows)" -ge 1 ] && return 0; sleep 0.1; done
   fail "no lexra window"
 }
-wait_status() {
-  local status=""
-  for _ in $(seq 100); do
-    status=$("$LEXRA" --status 2>/dev/null || true)
-    [ "$status" = "$1" ] && return 0
-    sleep 0.1
-  done
-  fail "the status line reads '$status', not '$1'"
-}
+wait_status() { wait_lexra_status "$LEXRA" "$1"; }
 
 if "$LEXRA" --status 2>/dev/null; then fail "--status answered without a window"; fi
 start_lexra
@@ -44,7 +34,7 @@ wait_status " OK"
 timeout 20 "$LEXRA" || fail "a second lexra did not exit with 0"
 timeout 20 "$LEXRA" walked || fail "lexra walked did not exit with 0"
 wait_status " English word"
-[ "$(windows)" = 1 ] || fail "$(windows) windows are open, not 1"
+[ "$(lexra_windows)" = 1 ] || fail "$(lexra_windows) windows are open, not 1"
 
 kill -9 "$LEXRA_PID"
 wait "$LEXRA_PID" 2>/dev/null || true
@@ -55,6 +45,5 @@ wait_status " OK"
 
 "$LEXRA" --new-instance &
 SECOND_PID=$!
-for _ in $(seq 200); do [ "$(windows)" = 2 ] && break; sleep 0.1; done
-[ "$(windows)" = 2 ] || fail "--new-instance opened no window of its own"
+wait_lexra_windows 2 || fail "--new-instance opened no window of its own"
 echo "lexra instances test passed"

@@ -31,7 +31,6 @@ finish() {
   exit "$lexra_cleanup_keep"
 }
 trap finish EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
 echo "-- installing $(basename "$DEB")"
 dpkg-deb -f "$DEB" Package Version Architecture Depends Recommends
@@ -57,24 +56,9 @@ export QT_QPA_PLATFORM=xcb
 start_lexra() {
   lexra "$@" &
   LEXRA_PID=$!
-  WID=""
-  for _ in $(seq 200); do
-    WID=$(xdotool search --onlyvisible --name '^Lexra 8\.1 $' 2>/dev/null | head -n1 || true)
-    [ -n "$WID" ] && break
-    kill -0 "$LEXRA_PID" 2>/dev/null || fail "lexra exited before showing its window"
-    sleep 0.1
-  done
-  [ -n "$WID" ] || fail "no lexra window"
+  wait_lexra_window
 }
-wait_status() {  # the running window's status line becomes $1
-  local status=""
-  for _ in $(seq 100); do
-    status=$(lexra --status 2>/dev/null || true)
-    [ "$status" = "$1" ] && return 0
-    sleep 0.1
-  done
-  fail "the status line reads '$status', not '$1'"
-}
+wait_status() { wait_lexra_status lexra "$1"; }  # the running window's status line becomes $1
 
 echo "-- the window"
 start_lexra
@@ -82,7 +66,7 @@ wait_status " OK"
 
 # A second start raises the first window and ends; no second window opens.
 timeout 20 lexra || fail "a second lexra did not exit with 0"
-[ "$(xdotool search --onlyvisible --name '^Lexra 8\.1 $' | wc -l)" = 1 ] || fail "a second window opened"
+[ "$(lexra_windows)" = 1 ] || fail "a second window opened"
 timeout 20 lexra walked || fail "lexra walked did not exit with 0"
 wait_status " English word"
 timeout 20 lexra zzqqzz
@@ -91,13 +75,7 @@ wait_status " not found"
 echo "-- adding a word"
 eval "$(xdotool getwindowgeometry --shell "$WID")"  # X, Y
 xdotool mousemove --window "$WID" 266 74 click 1      # AddWordButton
-AWID=""
-for _ in $(seq 100); do
-  AWID=$(xdotool search --onlyvisible --name '^FAddWord$' 2>/dev/null | head -n1 || true)
-  [ -n "$AWID" ] && break
-  sleep 0.1
-done
-[ -n "$AWID" ] || fail "the add-word window did not open"
+AWID=$(find_window '^FAddWord$') || fail "the add-word window did not open"
 xdotool windowfocus --sync "$AWID" 2>/dev/null || true
 xdotool mousemove --window "$AWID" 150 150 click 1   # the editor
 xdotool key ctrl+End
@@ -122,11 +100,7 @@ wait_status " OK"
 # --new-instance opens a second window beside it.
 lexra --new-instance &
 SECOND_PID=$!
-for _ in $(seq 200); do
-  [ "$(xdotool search --onlyvisible --name '^Lexra 8\.1 $' | wc -l)" = 2 ] && break
-  sleep 0.1
-done
-[ "$(xdotool search --onlyvisible --name '^Lexra 8\.1 $' | wc -l)" = 2 ] || fail "--new-instance opened no window"
+wait_lexra_windows 2 || fail "--new-instance opened no window"
 kill "$SECOND_PID"
 wait "$SECOND_PID" 2>/dev/null || true
 SECOND_PID=""

@@ -19,7 +19,6 @@ WORK=$(mktemp -d)
 # shellcheck source=../lib/xvfb.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../lib/xvfb.sh"
 trap lexra_cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
 "$PACK" freedict --out "$WORK" >/dev/null
 
@@ -30,36 +29,25 @@ xsetroot -solid '#808080' 2>/dev/null || true
 shoot() {  # skin, compact (0 or 1), output file
   printf '[General]\r\nSkin=%s\r\nShowContain=1\r\nShowPhrase=1\r\nUseClipboard=1\r\nAlwaysOnTop=0\r\nCompactMode=%s\r\n' \
     "$1" "$2" > "$WORK/Lexra.ini"
-  (cd "$WORK" && QT_QPA_PLATFORM=xcb exec "$LEXRA") &
-  LEXRA_PID=$!
-  local wid=""
-  for _ in $(seq 200); do
-    wid=$(xdotool search --onlyvisible --name '^Lexra 8\.1 $' 2>/dev/null | head -n1 || true)
-    [ -n "$wid" ] && break
-    kill -0 "$LEXRA_PID" 2>/dev/null || fail "lexra exited before showing its window"
-    sleep 0.1
-  done
-  [ -n "$wid" ] || fail "no lexra window"
+  launch_lexra "$WORK" "$LEXRA"
+  wait_lexra_window
   sleep 1.5  # loading the dictionaries
-  xdotool windowfocus --sync "$wid" 2>/dev/null || true
+  xdotool windowfocus --sync "$WID" 2>/dev/null || true
   xdotool type --delay 20 "$WORD"
   xdotool key Return
   sleep 0.8
   if [ "$2" = 0 ]; then
     # Select the first word of WordList and the third row (a phrase) of
     # PhraseList, so selected and unselected rows show side by side.
-    xdotool mousemove --window "$wid" 40 100 click 1
-    xdotool mousemove --window "$wid" 60 339 click 1
+    xdotool mousemove --window "$WID" 40 100 click 1
+    xdotool mousemove --window "$WID" 60 339 click 1
     sleep 0.3
   fi
-  eval "$(xdotool getwindowgeometry --shell "$wid")"  # X, Y, WIDTH, HEIGHT
   # Hover nothing: the pointer off the window.
   xdotool mousemove 5 5
   sleep 0.3
-  import -window root -crop "$((WIDTH + 20))x$((HEIGHT + 20))+$((X - 10))+$((Y - 10))" +repage "$3"
-  kill "$LEXRA_PID" 2>/dev/null || true
-  wait "$LEXRA_PID" 2>/dev/null || true
-  LEXRA_PID=""
+  grab_window "$WID" "$3"
+  stop_lexra
 }
 
 for skin in "${SKINS[@]}"; do

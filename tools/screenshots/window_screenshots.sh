@@ -21,29 +21,12 @@ WORK=$(mktemp -d)
 # shellcheck source=../lib/xvfb.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../lib/xvfb.sh"
 trap lexra_cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
 "$PACK" freedict --out "$WORK" >/dev/null
 
 # Room for the main window at twice its size.
 XVFB_SCREEN=1600x1200x24 start_xvfb || fail "Xvfb did not start"
 xsetroot -solid '#808080' 2>/dev/null || true
-
-find_window() {  # title pattern -> window id
-  local wid=""
-  for _ in $(seq 100); do
-    wid=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)
-    [ -n "$wid" ] && { echo "$wid"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
-
-grab() {  # window id, output file: the window with a margin of desktop
-  local X Y WIDTH HEIGHT SCREEN WINDOW
-  eval "$(xdotool getwindowgeometry --shell "$1")"
-  import -window root -crop "$((WIDTH + 20))x$((HEIGHT + 20))+$((X - 10))+$((Y - 10))" +repage "$2"
-}
 
 click_at() {  # window id, scale, x, y in the window's own pixels at scale 1
   xdotool mousemove --window "$1" "$(($3 * $2))" "$(($4 * $2))" click 1
@@ -57,7 +40,7 @@ shoot_dialog() {  # main window id, scale, x, y, title pattern, output file
   sleep 0.5
   xdotool mousemove 5 5
   sleep 0.2
-  grab "$wid" "$6"
+  grab_window "$wid" "$6"
   xdotool key Escape
   for _ in $(seq 50); do
     xdotool search --onlyvisible --name "$5" >/dev/null 2>&1 || break
@@ -70,10 +53,9 @@ shoot() {  # scale, compact (0 or 1)
   [ "$2" = 1 ] && mode=compact
   printf '[General]\r\nSkin=0\r\nShowContain=1\r\nShowPhrase=1\r\nUseClipboard=0\r\nAlwaysOnTop=0\r\nCompactMode=%s\r\n' \
     "$2" > "$WORK/Lexra.ini"
-  (cd "$WORK" && QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$s exec "$LEXRA") &
-  LEXRA_PID=$!
+  QT_SCALE_FACTOR=$s launch_lexra "$WORK" "$LEXRA"
   local wid
-  wid=$(find_window '^Lexra 8\.1 $') || fail "no lexra window"
+  wid=$(find_window "$LEXRA_TITLE") || fail "no lexra window"
   sleep 1.5
   xdotool windowfocus --sync "$wid" 2>/dev/null || true
   xdotool type --delay 20 "$WORD"
@@ -81,7 +63,7 @@ shoot() {  # scale, compact (0 or 1)
   sleep 0.8
   xdotool mousemove 5 5
   sleep 0.3
-  grab "$wid" "$OUT/x${s}_${mode}_main.png"
+  grab_window "$wid" "$OUT/x${s}_${mode}_main.png"
   if [ "$2" = 0 ]; then
     shoot_dialog "$wid" "$s" 289 74 '^F2$' "$OUT/x${s}_${mode}_options.png"
     shoot_dialog "$wid" "$s" 335 74 '^About Lexra$' "$OUT/x${s}_${mode}_about.png"
@@ -91,14 +73,12 @@ shoot() {  # scale, compact (0 or 1)
     sleep 0.5
     xdotool mousemove 5 5
     sleep 0.2
-    grab "$add" "$OUT/x${s}_${mode}_addword.png"
+    grab_window "$add" "$OUT/x${s}_${mode}_addword.png"
   else
     shoot_dialog "$wid" "$s" 42 72 '^F2$' "$OUT/x${s}_${mode}_options.png"
     shoot_dialog "$wid" "$s" 86 72 '^About Lexra$' "$OUT/x${s}_${mode}_about.png"
   fi
-  kill "$LEXRA_PID" 2>/dev/null || true
-  wait "$LEXRA_PID" 2>/dev/null || true
-  LEXRA_PID=""
+  stop_lexra
 }
 
 for s in "${SCALES[@]}"; do
