@@ -39,32 +39,52 @@ wait_for() {
   for _ in $(seq 50); do [ "$(pane)" = "$1" ] && return 0; sleep 0.1; done
   return 1
 }
+# The pane once it has stopped changing (two reads 0.3 s apart agree), so
+# that a lookup still being drawn on a busy machine is never taken for its
+# answer. With `other`, waits first until the pane differs from it.
+settled() {
+  local other=${1:-} last now
+  if [ -n "$other" ]; then
+    for _ in $(seq 50); do [ "$(pane)" != "$other" ] && break; sleep 0.1; done
+  fi
+  last=$(pane)
+  for _ in $(seq 20); do
+    sleep 0.3
+    now=$(pane)
+    [ "$now" = "$last" ] && break
+    last=$now
+  done
+  echo "$now"
+}
 
 # The dictionaries load in the background: wait until "walked" is found.
 for _ in $(seq 30); do
   look_up zzqqzz
-  missing=$(pane)
+  missing=$(settled)
   look_up walked
-  walked=$(pane)
+  walked=$(settled)
   [ "$walked" != "$missing" ] && break
   sleep 0.5
 done
 [ "$walked" != "$missing" ] || fail "walked is never found"
 look_up rumah
-rumah=$(pane)
+rumah=$(settled "$walked")
 [ "$rumah" != "$walked" ] || fail "rumah looks like walked"
 
 look_up zzqqzz
+wait_for "$missing" || fail "zzqqzz does not show what it showed before"
 printf 'Walked.' | xclip -selection clipboard
 wait_for "$walked" || fail "the copied word was not looked up"
 
 look_up zzqqzz
+wait_for "$missing" || fail "zzqqzz does not show what it showed before"
 # The word box's own selection (made by look_up) was not looked up.
-[ "$(pane)" = "$missing" ] || fail "lexra looked up its own selection"
+[ "$(settled)" = "$missing" ] || fail "lexra looked up its own selection"
 printf ' Rumah' | xclip -selection primary
 wait_for "$rumah" || fail "the selected word was not looked up"
 
 look_up zzqqzz
+wait_for "$missing" || fail "zzqqzz does not show what it showed before"
 head -c 1048576 /dev/zero | tr '\0' 'a' | xclip -selection clipboard
 sleep 1
 [ "$(pane)" = "$missing" ] || fail "a 1 MB copy changed the window"

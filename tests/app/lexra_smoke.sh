@@ -60,7 +60,12 @@ english1=$(status_crop)
 look_up apple
 english2=$(status_crop)
 look_up zzqqzz
-missing=$(status_crop)
+# On a busy machine the miss may take a moment to show: wait for the change.
+for _ in $(seq 50); do
+  missing=$(status_crop)
+  [ "$missing" != "$english1" ] && break
+  sleep 0.1
+done
 [ "$english1" = "$english2" ] || fail "two English words give different status lines"
 [ "$english1" != "$missing" ] || fail "a missing word gives the same status line as an English word"
 kill -0 "$LEXRA_PID" 2>/dev/null || fail "lexra died"
