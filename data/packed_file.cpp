@@ -293,6 +293,33 @@ LoadResult LoadPackedDataFile(DictionarySets& sets, std::string_view fileName,
   return r;
 }
 
+std::string ReadPackedEntrySources(const std::filesystem::path& path, std::size_t entries) {
+  std::FILE* file = nullptr;
+  std::uint64_t size = 0;
+  if (OpenFile(path, file, size).outcome != LoadOutcome::Loaded) return {};
+  std::string sources;
+  try {
+    FileSource source(file, size);
+    std::uint8_t trailer[8];
+    if (size >= 16 && source.ReadAt(size - 16, trailer, 8)) {
+      const std::uint64_t end = static_cast<std::uint64_t>(GetU32(trailer)) + GetU32(trailer + 4);
+      // Writers without the block put the trailer right after the meanings.
+      if (end + 16 < size) {
+        TextLines lines;
+        const LoadResult r = DecodeBlock(source, end, size - 16 - end, "source block", lines, nullptr);
+        if (r.outcome == LoadOutcome::Loaded && lines.size() == 1 && lines[0].size() == entries &&
+            std::all_of(lines[0].begin(), lines[0].end(), [](char c) { return c == 'd' || c == 'w' || c == 'i'; })) {
+          sources = std::string(lines[0]);
+        }
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    sources.clear();
+  }
+  std::fclose(file);
+  return sources;
+}
+
 std::optional<double> ReadPackedDataDate(std::string_view fileName, const std::filesystem::path& dir) {
   const std::filesystem::path path = dir / std::filesystem::path(fileName);
   std::FILE* f = OpenForReading(path);

@@ -79,6 +79,14 @@ LoadResult LoadPackedDataFile(DictionarySets& sets, std::string_view fileName,
                               const std::filesystem::path& dir = ".",
                               const std::atomic<bool>* cancel = nullptr);
 
+// The optional source block of a packed file: one byte per entry, 'd' for
+// an entry of the source dictionary, 'w' for one of the project's written
+// vocabulary, 'i' for an inferred one. Empty when the file has no such
+// block, or when it does not decode to exactly `entries` such bytes (a
+// file of another packer, a damaged one): the caller then knows nothing of
+// the entries' sources. Never throws.
+std::string ReadPackedEntrySources(const std::filesystem::path& path, std::size_t entries);
+
 // The data date of a packed file's trailer (a day count, 1.0 being 1
 // January of year 1); nullopt when the file is missing, unreadable or
 // shorter than its 16-byte trailer.

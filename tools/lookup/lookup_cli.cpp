@@ -7,10 +7,12 @@
 #include <string_view>
 #include <system_error>
 #include <thread>
+#include <unordered_set>
 
 #include "data/charset.h"
 #include "data/dictionary_set.h"
 #include "data/packed_file.h"
+#include "data/user_words.h"
 #include "lookup/base_form_loader.h"
 #include "lookup/inferred_meaning.h"
 #include "lookup/lookup_direction.h"
@@ -226,12 +228,63 @@ std::string JsonColor(const std::optional<Color>& color) {
   return buf;
 }
 
-std::string JsonRows(const std::vector<std::string>& words, const std::vector<std::string>& meanings) {
+// Where a shown row comes from, for --json: the user's word files, the
+// project's written vocabulary (the packed files' source block lists its
+// entries), an inferred entry, or else the source dictionary.
+class RowSources {
+ public:
+  // Reads the source blocks of the loaded English and Indonesian sets.
+  RowSources(const DictionarySets& sets, const std::filesystem::path& dataDir) {
+    const auto collect = [this, &dataDir](const DictionarySet& set, const char* name) {
+      const std::int32_t count = set.Count();
+      if (count == 0) return;
+      const std::string sources = ReadPackedEntrySources(dataDir / name, static_cast<std::size_t>(count));
+      for (std::size_t i = 0; i < sources.size(); ++i) {
+        const auto row = static_cast<std::int32_t>(i);
+        if (sources[i] == 'w') written_.insert(Key(set.Headword(row), set.Meaning(row)));
+      }
+    };
+    collect(sets.EnglishSet, "DataEn.dat");
+    collect(sets.IndonesianSet, "DataId.dat");
+  }
+
+  // The user's entries, read again for each answer as the lookup does.
+  void ReadUserFiles(const std::filesystem::path& userDir) {
+    user_.clear();
+    for (const UserWordKind kind : {UserWordKind::English, UserWordKind::Indonesian}) {
+      const UserWordList list = LoadUserWordList(kind, userDir);
+      for (std::size_t i = 0; i < list.Count(); ++i) user_.insert(Key(list.NameOfLine(i), list.ValueOfLine(i)));
+    }
+  }
+
+  const char* Of(std::string_view headword, std::string_view meaning) const {
+    const std::string key = Key(headword, meaning);
+    if (user_.contains(key)) return "user";
+    if (IsInferredMeaning(meaning)) return "inferred";
+    if (written_.contains(key)) return "written";
+    return "eng-ind";
+  }
+
+ private:
+  static std::string Key(std::string_view headword, std::string_view meaning) {
+    std::string key(headword);
+    key += '\0';
+    key += meaning;
+    return key;
+  }
+  std::unordered_set<std::string> written_;
+  std::unordered_set<std::string> user_;
+};
+
+std::string JsonRows(const std::vector<std::string>& words, const std::vector<std::string>& meanings,
+                     const RowSources& sources) {
   std::string out = "[";
   for (std::size_t i = 0; i < words.size(); ++i) {
     if (i) out += ",";
+    const char* source = sources.Of(words[i], meanings[i]);
     out += "{\"headword\":" + JsonString(words[i]) + ",\"meaning\":" + JsonString(meanings[i]) +
-           ",\"inferred\":" + (IsInferredMeaning(meanings[i]) ? "true" : "false") + "}";
+           ",\"source\":\"" + source + "\",\"inferred\":" +
+           (std::string_view(source) == "inferred" ? "true" : "false") + "}";
   }
   return out + "]";
 }
@@ -240,12 +293,13 @@ std::string JsonRows(const std::vector<std::string>& words, const std::vector<st
 // as read) comes first.
 std::string Json(const WordLookup& lookup, const MemoryStatusLine& status,
                  const MemoryRichTextView& translation, const MemoryRichTextView& relatedView,
-                 const MemoryListView& phrases, bool suggestions, const std::string* query) {
+                 const MemoryListView& phrases, bool suggestions, const std::string* query,
+                 const RowSources& sources) {
   std::string out = "{";
   if (query) out += "\"query\":" + JsonUtf8String(WellFormedUtf8(*query)) + ",";
   out += "\"status\":" + JsonString(status.Text());
   out += ",\"foundLanguage\":" + std::to_string(static_cast<int>(lookup.FoundLanguage()));
-  out += ",\"wordList\":" + JsonRows(lookup.ShownWords(), lookup.ShownMeanings());
+  out += ",\"wordList\":" + JsonRows(lookup.ShownWords(), lookup.ShownMeanings(), sources);
   out += ",\"translation\":" + JsonString(translation.Text());
   out += ",\"translationMarks\":[";
   bool first = true;
@@ -257,7 +311,7 @@ std::string Json(const WordLookup& lookup, const MemoryStatusLine& status,
            ",\"background\":" + JsonColor(m.background) + "}";
   }
   out += "]";
-  out += ",\"related\":" + JsonRows(lookup.RelatedWords(), lookup.RelatedMeanings());
+  out += ",\"related\":" + JsonRows(lookup.RelatedWords(), lookup.RelatedMeanings(), sources);
   out += ",\"relatedView\":" + JsonString(relatedView.Text());
   out += ",\"phrases\":[";
   for (std::size_t i = 0; i < phrases.Count(); ++i) {
@@ -369,7 +423,7 @@ class MissStepData {
 // returns whether it found the word. A word that could not be converted
 // (nullopt) is answered as not found without a search.
 bool Answer(const DictionarySets& sets, MemoryLookupInputs& inputs, const std::filesystem::path& dir,
-            MissStepData& miss, const std::optional<std::string>& word, bool json, const std::string* query,
+            MissStepData& miss, const std::optional<std::string>& word, RowSources* json, const std::string* query,
             std::string& out) {
   inputs.wordEditText = word ? *word : std::string();
   MemoryListView wordList, relatedList, phraseList;
@@ -386,8 +440,12 @@ bool Answer(const DictionarySets& sets, MemoryLookupInputs& inputs, const std::f
   } else {
     status.SetText(" not found");
   }
-  out += json ? Json(lookup, status, translation, relatedView, phraseList, inputs.settings.Suggestions, query)
-              : Text(lookup, status, translation, relatedView, phraseList);
+  if (json) {
+    json->ReadUserFiles(dir);
+    out += Json(lookup, status, translation, relatedView, phraseList, inputs.settings.Suggestions, query, *json);
+  } else {
+    out += Text(lookup, status, translation, relatedView, phraseList);
+  }
   return found;
 }
 
@@ -396,7 +454,7 @@ constexpr const char* kNotConvertible =
 
 // Batch mode: answers each line of `in` in order. Returns the exit status.
 int AnswerLines(const DictionarySets& sets, MemoryLookupInputs& inputs, const std::filesystem::path& dir,
-                MissStepData& miss, const Options& opt, std::istream& in, std::ostream& out,
+                MissStepData& miss, const Options& opt, RowSources* json, std::istream& in, std::ostream& out,
                 std::ostream& err) {
   bool allFound = true;
   std::string line, answer;
@@ -411,7 +469,7 @@ int AnswerLines(const DictionarySets& sets, MemoryLookupInputs& inputs, const st
       if (opt.lineBuffered) err.flush();
     }
     answer.clear();
-    if (!Answer(sets, inputs, dir, miss, word, opt.json, &line, answer)) allFound = false;
+    if (!Answer(sets, inputs, dir, miss, word, json, &line, answer)) allFound = false;
     if (!opt.json) answer += '\n';  // an empty line ends each text answer
     out.write(answer.data(), static_cast<std::streamsize>(answer.size()));
     if (opt.lineBuffered) out.flush();
@@ -490,7 +548,11 @@ int RunLookupCli(const std::vector<std::string>& givenArgs, std::istream& in, bo
 
   // The base-form data waits for the first miss.
   MissStepData miss(BaseFormDirs(files.englishBaseDir, files.hunspellDir));
-  if (batch) return AnswerLines(sets, inputs, dir, miss, opt, in, out, err);
+  // --json says where each row comes from.
+  std::optional<RowSources> sources;
+  if (opt.json) sources.emplace(sets, files.dataDir);
+  RowSources* json = sources ? &*sources : nullptr;
+  if (batch) return AnswerLines(sets, inputs, dir, miss, opt, json, in, out, err);
 
   std::string word;
   for (const std::string& w : opt.words) {
@@ -500,7 +562,7 @@ int RunLookupCli(const std::vector<std::string>& givenArgs, std::istream& in, bo
   const std::optional<std::string> converted = ToCp1252(word);
   if (!converted) err << "lexra-lookup: the word is " << kNotConvertible << "\n";
   std::string answer;
-  const bool found = Answer(sets, inputs, dir, miss, converted, opt.json, nullptr, answer);
+  const bool found = Answer(sets, inputs, dir, miss, converted, json, nullptr, answer);
   out << answer;
   return found ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 // lexra-pack: builds Lexra's packed dictionary files.
 //
 //   lexra-pack freedict --out DIR [--index F --dict F] [--date YYYY-MM-DD] [--keep-case] [--level L]
+//                       [--no-written] [--vocabulary-dir DIR]
 //                       [--no-inferred] [--pivot-dir DIR] [--wordnet-dir DIR]
 //   lexra-pack pivot-eval [--index F --dict F] [--pivot-dir DIR] [--sample N] [--word W]
 //   lexra-pack dictd --index F --dict F --out DIR [--date YYYY-MM-DD] [--keep-case] [--level L]
@@ -38,6 +39,7 @@
 #include "tools/pack/synthetic.h"
 #include "tools/pack/triangulate.h"
 #include "tools/pack/wordnet_exceptions.h"
+#include "tools/pack/written_vocabulary.h"
 
 namespace {
 
@@ -56,11 +58,15 @@ constexpr const char* kUsage =
     "usage:\n"
     "  lexra-pack freedict --out DIR [--index FILE --dict FILE] [--date YYYY-MM-DD] [--keep-case] [--level "
     "L]\n"
+    "                      [--no-written] [--vocabulary-dir DIR]\n"
     "                      [--no-inferred] [--pivot-dir DIR] [--wordnet-dir DIR]\n"
     "      builds DIR/DataEn.dat, DataId.dat and DataPr.dat from FreeDict's English-Indonesian\n"
     "      dictionary (default: the files of Debian's dict-freedict-eng-ind package), adding\n"
-    "      entries inferred through FreeDict's Finnish, Polish and Greek dictionaries for the\n"
-    "      words it lacks (--no-inferred leaves them out; --pivot-dir: where the freedict-*\n"
+    "      Lexra's written vocabulary for the words it lacks (--no-written leaves it out;\n"
+    "      --vocabulary-dir: the folder of its en/ and id/ sources, default the source tree's\n"
+    "      data/vocabulary, else the installed share/lexra/vocabulary), and entries inferred\n"
+    "      through FreeDict's Finnish, Polish and Greek dictionaries for the words both lack\n"
+    "      (--no-inferred leaves them out; --pivot-dir: where the freedict-*\n"
     "      dictd files are, default /usr/share/dictd; a missing one is skipped; no entry is\n"
     "      inferred for an inflected form of one of its headwords, WordNet's irregular forms\n"
     "      read from --wordnet-dir, default /usr/share/wordnet)\n"
@@ -150,7 +156,8 @@ int LevelOption(const Arguments& args) {
 
 // Packs parallel lists into one file and prints its entry count.
 bool WritePacked(const std::filesystem::path& path, const std::vector<std::string>& headwords,
-                 const std::vector<std::string>& meanings, double date, int level) {
+                 const std::vector<std::string>& meanings, double date, int level,
+                 const std::string& sources = {}) {
   const std::string words = lexra::pack::JoinLines(headwords);
   const std::string texts = lexra::pack::JoinLines(meanings);
   // Text and block lengths are 32-bit fields of the file.
@@ -159,7 +166,7 @@ bool WritePacked(const std::filesystem::path& path, const std::vector<std::strin
     return false;
   }
   // A failed run leaves the previous file in place rather than half a new one.
-  if (!lexra::WriteFileAtomically(path, lexra::pack::BuildPackedFile(words, texts, date, level))) {
+  if (!lexra::WriteFileAtomically(path, lexra::pack::BuildPackedFile(words, texts, date, level, sources))) {
     std::cerr << "lexra-pack: cannot write " << path.string() << "\n";
     return false;
   }
@@ -168,8 +175,8 @@ bool WritePacked(const std::filesystem::path& path, const std::vector<std::strin
 }
 
 bool WritePacked(const std::filesystem::path& path, const lexra::pack::DictionaryLines& lines, double date,
-                 int level) {
-  return WritePacked(path, lines.headwords, lines.meanings, date, level);
+                 int level, const std::string& sources = {}) {
+  return WritePacked(path, lines.headwords, lines.meanings, date, level, sources);
 }
 
 // Whether a word is an inflected form of one of `lines`' own headwords: a
@@ -202,6 +209,52 @@ std::function<bool(const std::string&)> ServedByEnglishBaseForms(const lexra::pa
   };
 }
 
+// Where the written vocabulary is when no --vocabulary-dir is given: the
+// source tree this lexra-pack was built from, else where `cmake --install`
+// put the sources. Empty when neither exists.
+std::filesystem::path DefaultVocabularyDir() {
+  for (const char* dir : {LEXRA_SOURCE_VOCABULARY_DIR, LEXRA_INSTALLED_VOCABULARY_DIR}) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(dir, ec)) return dir;
+  }
+  return {};
+}
+
+// The written vocabulary as lines of the two lists, or nullopt (with a
+// message) when a source is bad: then nothing is packed.
+struct WrittenLines {
+  lexra::pack::DictionaryLines english;
+  lexra::pack::DictionaryLines indonesian;
+};
+std::optional<WrittenLines> LoadWrittenLines(const Arguments& args, bool keepCase) {
+  std::filesystem::path dir;
+  if (const auto given = args.Get("vocabulary-dir")) {
+    dir = *given;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) {
+      std::cerr << "lexra-pack: " << dir.string() << ": no such folder\n";
+      return std::nullopt;
+    }
+  } else {
+    dir = DefaultVocabularyDir();
+    if (dir.empty()) {
+      std::cerr << "lexra-pack: the written vocabulary was not found (" LEXRA_SOURCE_VOCABULARY_DIR
+                   ", " LEXRA_INSTALLED_VOCABULARY_DIR "): packing without it\n";
+      return WrittenLines{};
+    }
+  }
+  std::vector<lexra::pack::WrittenEntry> english;
+  std::vector<lexra::pack::WrittenEntry> indonesian;
+  lexra::pack::VocabularyError error;
+  if (!lexra::pack::LoadWrittenVocabulary(dir / "en", english, error) ||
+      !lexra::pack::LoadWrittenVocabulary(dir / "id", indonesian, error)) {
+    std::cerr << "lexra-pack: " << error.Describe() << "\n";
+    return std::nullopt;
+  }
+  return WrittenLines{lexra::pack::WrittenEnglishLines(english, keepCase),
+                      lexra::pack::WrittenIndonesianLines(indonesian, keepCase)};
+}
+
 // The rule chosen with `lexra-pack pivot-eval` (figures in the README): a
 // candidate needs two pivot languages; up to three reached by three
 // languages are kept, and the best one reached by two only for a word that
@@ -209,7 +262,7 @@ std::function<bool(const std::string&)> ServedByEnglishBaseForms(const lexra::pa
 constexpr lexra::pack::InferenceRule kInferenceRule{2, 3, 3, 1, true};
 
 int PackDictd(const Arguments& args, const std::filesystem::path& index, const std::filesystem::path& dict,
-              bool inferred) {
+              bool written, bool inferred) {
   const std::filesystem::path outDir = args.Require("out");
   std::optional<CivilDate> date;
   if (const auto text = args.Get("date")) {
@@ -229,7 +282,26 @@ int PackDictd(const Arguments& args, const std::filesystem::path& index, const s
 
   lexra::pack::ConvertOptions options;
   options.keepCase = args.Flag("keep-case");
+  // The sources are read before anything else is done, so that a bad line
+  // stops the run before any file is written.
+  WrittenLines writtenLines;
+  if (written) {
+    auto lines = LoadWrittenLines(args, options.keepCase);
+    if (!lines) return kExitIo;
+    writtenLines = std::move(*lines);
+  }
   auto converted = lexra::pack::ConvertFreedict(*loaded, options);
+  if (written) {
+    // The dictionary's own entries first; the written vocabulary fills the
+    // headwords it lacks, and the inferred entries only what is left.
+    const std::size_t en = writtenLines.english.headwords.size();
+    const std::size_t id = writtenLines.indonesian.headwords.size();
+    const std::size_t enShared = lexra::pack::AddWrittenEntries(converted.english, writtenLines.english);
+    const std::size_t idShared = lexra::pack::AddWrittenEntries(converted.indonesian, writtenLines.indonesian);
+    std::cout << "written vocabulary: " << en << " English and " << id << " Indonesian entries";
+    if (enShared + idShared) std::cout << " (" << enShared + idShared << " after a FreeDict entry of their headword)";
+    std::cout << "\n";
+  }
   if (inferred) {
     std::vector<std::string> messages;
     const auto pivots = lexra::pack::LoadPivotLanguages(args.Get("pivot-dir").value_or(kDefaultPivotDir),
@@ -257,18 +329,28 @@ int PackDictd(const Arguments& args, const std::filesystem::path& index, const s
   }
   const double dayCount = lexra::pack::DayCount(date->year, date->month, date->day);
   std::cout << "data date " << lexra::pack::FormatIsoDate(*date) << "\n";
-  const bool ok = WritePacked(outDir / "DataEn.dat", converted.english, dayCount, level) &&
-                  WritePacked(outDir / "DataId.dat", converted.indonesian, dayCount, level) &&
-                  WritePacked(outDir / "DataPr.dat", converted.phrases, dayCount, level);
+  // Where each entry comes from, stored only when not all are FreeDict's.
+  const auto sources = [](const lexra::pack::DictionaryLines& lines, const lexra::pack::DictionaryLines& own) {
+    std::string s = lexra::pack::EntrySources(lines, own);
+    const bool allDictionary = std::all_of(
+        s.begin(), s.end(), [](char c) { return c == static_cast<char>(lexra::pack::EntrySource::Dictionary); });
+    return allDictionary ? std::string() : s;
+  };
+  const bool ok =
+      WritePacked(outDir / "DataEn.dat", converted.english, dayCount, level,
+                  sources(converted.english, writtenLines.english)) &&
+      WritePacked(outDir / "DataId.dat", converted.indonesian, dayCount, level,
+                  sources(converted.indonesian, writtenLines.indonesian)) &&
+      WritePacked(outDir / "DataPr.dat", converted.phrases, dayCount, level);
   return ok ? 0 : kExitIo;
 }
 
 int CmdFreedict(const std::vector<std::string>& rest) {
   const auto args =
-      ParseArguments(rest, {"out", "index", "dict", "date", "level", "pivot-dir", "wordnet-dir"},
-                     {"keep-case", "no-inferred"}, false);
+      ParseArguments(rest, {"out", "index", "dict", "date", "level", "pivot-dir", "wordnet-dir", "vocabulary-dir"},
+                     {"keep-case", "no-inferred", "no-written"}, false);
   return PackDictd(args, args.Get("index").value_or(kDefaultIndex), args.Get("dict").value_or(kDefaultDict),
-                   !args.Flag("no-inferred"));
+                   !args.Flag("no-written"), !args.Flag("no-inferred"));
 }
 
 // Prints the held-out agreement of a range of rules in both directions, then
@@ -366,7 +448,7 @@ int CmdDictd(const std::vector<std::string>& rest) {
   const auto args = ParseArguments(rest, {"out", "index", "dict", "date", "level"}, {"keep-case"}, false);
   const std::string index = args.Require("index");
   const std::string dict = args.Require("dict");
-  return PackDictd(args, index, dict, false);
+  return PackDictd(args, index, dict, false, false);
 }
 
 int CmdWordNet(const std::vector<std::string>& rest) {

@@ -71,13 +71,15 @@ std::string Trailer(std::uint32_t wordBlockSize, std::uint32_t meaningBlockSize,
 }
 
 std::string BuildPackedFile(std::string_view headwordsText, std::string_view meaningsText, double date,
-                            int level) {
+                            int level, std::string_view sources) {
   std::string words = CompressBlock(headwordsText, kMaxPieceSize, level);
   std::string meanings = CompressBlock(meaningsText, kMaxPieceSize, level);
+  std::string sourceBlock = sources.empty() ? std::string() : CompressBlock(sources, kMaxPieceSize, level);
   std::string out;
-  out.reserve(words.size() + meanings.size() + 16);
+  out.reserve(words.size() + meanings.size() + sourceBlock.size() + 16);
   out += words;
   out += meanings;
+  out += sourceBlock;
   out += Trailer(static_cast<std::uint32_t>(words.size()), static_cast<std::uint32_t>(meanings.size()), date);
   return out;
 }

@@ -27,8 +27,10 @@ std::string CompressBlock(std::string_view text, std::size_t pieceSize = kMaxPie
 std::string CompressChunk(std::string_view piece, int level = 10);
 
 // A whole file: word block, meaning block, 16-byte trailer (S1, S2, date).
+// Non-empty `sources` (one byte per entry, see docs/packed-format.md) adds
+// the optional source block between the meaning block and the trailer.
 std::string BuildPackedFile(std::string_view headwordsText, std::string_view meaningsText, double date,
-                            int level = 10);
+                            int level = 10, std::string_view sources = {});
 
 // The trailer alone, for tests that assemble files by hand.
 std::string Trailer(std::uint32_t wordBlockSize, std::uint32_t meaningBlockSize, double date);
