@@ -168,7 +168,8 @@ class LexraLookupCliTest : public lexra::testing::ScratchDirTest {
     WritePacked("DataId.dat", {{"bank", "bank (money)"}, {"rumah", "house"}});
     WritePacked("DataPr.dat", {{"tepi sungai", "river bank"}, {"bank sentral", "central bank"}});
   }
-  void WritePacked(const std::string& name, const Entries& entries) {
+  // `sources`, when given, is the file's source block (a byte per entry).
+  void WritePacked(const std::string& name, const Entries& entries, const std::string& sources = {}) {
     std::vector<std::string> words, meanings;
     for (const auto& [w, m] : entries) {
       words.push_back(w);
@@ -176,7 +177,7 @@ class LexraLookupCliTest : public lexra::testing::ScratchDirTest {
     }
     ASSERT_TRUE(pack::WriteBinaryFile(dir_ / name,
                                       pack::BuildPackedFile(pack::JoinLines(words), pack::JoinLines(meanings),
-                                                            pack::DayCount(2024, 5, 1), 1)));
+                                                            pack::DayCount(2024, 5, 1), 1, sources)));
   }
 
   int Run(const std::vector<std::string>& args) {
@@ -209,22 +210,40 @@ class LexraLookupCliTest : public lexra::testing::ScratchDirTest {
   std::string out_, err_;
 };
 
-// Rows whose meaning was inferred through pivot languages say so; the
-// dictionary's own rows say they were not, wherever the rows appear.
-TEST_F(LexraLookupCliTest, Json_RowsTellInferredEntriesApart) {
+// Each row says where it comes from: the dictionary, the written
+// vocabulary, an inference through pivot languages, or the user's own
+// words; "inferred" stays for the inferred rows, wherever the rows appear.
+TEST_F(LexraLookupCliTest, Json_RowsTellWhereTheyComeFrom) {
   WritePacked("DataEn.dat",
               {{"bank", "kb tepi sungai"},
                {"bankroll", "~ modal [inferred via fi p\xE4\xE4oma, pl kapital; 2 languages agree]"},
-               {"banker", "kb bankir"}});
-  const Json j = RunJson({"--after", "2", "bank"});
-  ASSERT_EQ(j["wordList"].items.size(), 3u);
-  EXPECT_EQ(j["wordList"].items[0].Keys(), (std::vector<std::string>{"headword", "meaning", "inferred"}));
-  EXPECT_FALSE(j["wordList"].items[0]["inferred"].boolean);
-  EXPECT_TRUE(j["wordList"].items[1]["inferred"].boolean);
-  EXPECT_FALSE(j["wordList"].items[2]["inferred"].boolean);
-  EXPECT_EQ(Headwords(j["related"]), (std::vector<std::string>{"bankroll", "banker"}));
-  EXPECT_TRUE(j["related"].items[0]["inferred"].boolean);
-  EXPECT_FALSE(j["related"].items[1]["inferred"].boolean);
+               {"banker", "kb bankir"},
+               {"banking", "kb perbankan"}},
+              "diwd");
+  WriteFile(dir_ / UserWordFileName(UserWordKind::English), "bankside=tepi bank\r\n");
+  const Json j = RunJson({"--after", "3", "bank"});
+  ASSERT_EQ(j["wordList"].items.size(), 4u);
+  EXPECT_EQ(j["wordList"].items[0].Keys(), (std::vector<std::string>{"headword", "meaning", "source", "inferred"}));
+  const auto sources = [](const Json& rows) {
+    std::vector<std::string> out;
+    for (const Json& r : rows.items) out.push_back(r["source"].string + (r["inferred"].boolean ? "+" : "-"));
+    return out;
+  };
+  EXPECT_EQ(sources(j["wordList"]),
+            (std::vector<std::string>{"eng-ind-", "inferred+", "written-", "eng-ind-"}));
+  EXPECT_EQ(Headwords(j["related"]), (std::vector<std::string>{"bankside", "bankroll", "banker", "banking"}));
+  EXPECT_EQ(sources(j["related"]),
+            (std::vector<std::string>{"user-", "inferred+", "written-", "eng-ind-"}));
+
+  // A source block that does not fit the file is ignored, not trusted.
+  fs::remove(dir_ / UserWordFileName(UserWordKind::English));
+  WritePacked("DataEn.dat", {{"bank", "kb tepi sungai"}, {"banker", "kb bankir"}}, "www");
+  EXPECT_EQ(sources(RunJson({"--after", "1", "bank"})["wordList"]),
+            (std::vector<std::string>{"eng-ind-", "eng-ind-"}));
+
+  WritePacked("DataEn.dat",
+              {{"bank", "kb tepi sungai"},
+               {"bankroll", "~ modal [inferred via fi p\xE4\xE4oma, pl kapital; 2 languages agree]"}});
   // The related view shows the inferred meaning in grey after the bold headword.
   EXPECT_EQ(j["relatedView"].string.substr(0, 11), "bankroll ~ ");
 
