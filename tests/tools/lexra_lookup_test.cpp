@@ -245,7 +245,7 @@ TEST_F(LexraLookupCliTest, Json_RowsTellWhereTheyComeFrom) {
               {{"bank", "kb tepi sungai"},
                {"bankroll", "~ modal [inferred via fi p\xE4\xE4oma, pl kapital; 2 languages agree]"}});
   // The related view shows the inferred meaning in grey after the bold headword.
-  EXPECT_EQ(j["relatedView"].string.substr(0, 11), "bankroll ~ ");
+  EXPECT_EQ(RunJson({"bank"})["relatedView"].string.substr(0, 11), "bankroll ~ ");
 
   const Json inferred = RunJson({"bankroll"});
   const Json& marks = inferred["translationMarks"];
