@@ -17,18 +17,20 @@ struct DictionarySets;
 inline constexpr std::string_view kAboutCaption = "About Lexra";
 inline constexpr std::string_view kVersionCaption = "Lexra 8.1 ";
 // The maker's line, then the source-credits line, separated by one CR: the
-// data is FreeDict's English-Indonesian dictionary ("eng-ind") with entries
-// inferred through its Finnish, Polish and Greek dictionaries, all built
-// from Wiktionary by its contributors and under CC BY-SA 3.0. Each line
+// data is FreeDict's English-Indonesian dictionary ("eng-ind") with the
+// project's own written vocabulary and entries inferred through FreeDict's
+// Finnish, Polish and Greek dictionaries (built from Wiktionary by its
+// contributors), all under CC BY-SA 3.0. Each line
 // fits the label's 232 pixels (the maker's line with one to spare); the
 // label's tooltip names every dictionary in full.
 inline constexpr std::string_view kMakerText =
     "Made by Quorvane. Wiktionary contributors\r"
     "FreeDict eng-ind+fin/pol/ell, CC BY-SA 3.0";
 inline constexpr std::string_view kCreditsDetail =
-    "Dictionary data: FreeDict eng-ind, with entries inferred through FreeDict eng-fin, fin-eng, "
-    "pol-eng, ell-eng, fin-ind, pol-ind and ell-ind (FreeDict+WikDict dictionaries, made from "
-    "Wiktionary by its contributors), all under CC BY-SA 3.0.";
+    "Dictionary data: FreeDict eng-ind, with Lexra's own written vocabulary of common words and "
+    "entries inferred through FreeDict eng-fin, fin-eng, pol-eng, ell-eng, fin-ind, pol-ind and "
+    "ell-ind (FreeDict+WikDict dictionaries, made from Wiktionary by its contributors), all under "
+    "CC BY-SA 3.0.";
 inline constexpr std::string_view kDescriptionText =
     "English - Indonesian and Indonesian - English Dictionary. Simple and Fast Dictionary ++. ";
 // The credits link shows the address it opens: the home of the FreeDict

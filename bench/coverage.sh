@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# How many common words the packed dictionary finds, with and without the
-# entries inferred through pivot languages, as a user would look them up
-# (lexra-lookup with the base-form steps on):
-#   - SCOWL's size-10 and size-20 English word lists (Debian's scowl,
-#     ISO-8859-1; words with an apostrophe left out), English-Indonesian;
-#   - the 2,000 most frequent Indonesian words of OpenSubtitles
-#     (bench/data/opensubtitles-id-2000.txt, see its NOTICE), Indonesian-English.
-# Prints one table row per list: words, share found without and with the
-# inferred entries. With MISSES=DIR, writes the words still not found to DIR.
+# How many common words the packed dictionary finds, as a user would look
+# them up (lexra-lookup with the base-form steps on), with FreeDict's
+# eng-ind alone, with the project's written vocabulary added, and with the
+# entries inferred through pivot languages added too (the packed default):
+#   - SCOWL's size-10 and size-20 English word lists (Debian's scowl, UTF-8;
+#     words with an apostrophe left out), English-Indonesian;
+#   - the 5,000 most frequent Indonesian words of OpenSubtitles
+#     (bench/data/opensubtitles-id-5000.txt, see its NOTICE), ranks 1-2,000
+#     and 2,001-5,000, Indonesian-English; only the words Hunspell's
+#     Indonesian dictionary accepts (Debian's hunspell and hunspell-id), so
+#     names, numbers and English words of the subtitles are left out.
+# Prints one table row per list: words, share found in each layer. With
+# MISSES=DIR, writes the words each layer does not find to DIR.
 #
 # Usage: bench/coverage.sh [BUILD_DIR]   (default: build)
 set -euo pipefail
@@ -21,23 +25,33 @@ SCOWL=/usr/share/dict/scowl
 [ -x "$PACK" ] && [ -x "$LOOKUP" ] || { echo "build lexra-pack and lexra-lookup in $BUILD first" >&2; exit 2; }
 [ -f /usr/share/dictd/freedict-eng-ind.index ] || { echo "dict-freedict-eng-ind is not installed" >&2; exit 77; }
 [ -f "$SCOWL/english-words.10" ] || { echo "scowl is not installed" >&2; exit 77; }
+command -v hunspell >/dev/null && [ -f /usr/share/hunspell/id_ID.dic ] ||
+  { echo "hunspell and hunspell-id are not installed" >&2; exit 77; }
 
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 
-for layer in plain inferred; do
+LAYERS=(plain written all)
+for layer in "${LAYERS[@]}"; do
   mkdir -p "$WORK/$layer"
-  flag=()
-  [ "$layer" = plain ] && flag=(--no-inferred)
-  "$PACK" freedict --out "$WORK/$layer" "${flag[@]}" >/dev/null 2>&1
+  flags=()
+  case $layer in
+    plain) flags=(--no-written --no-inferred) ;;
+    written) flags=(--no-inferred) ;;
+  esac
+  "$PACK" freedict --out "$WORK/$layer" "${flags[@]}" >/dev/null 2>&1
   [ -f /usr/share/wordnet/noun.exc ] && "$PACK" wordnet --out "$WORK/$layer" >/dev/null
-  cp /usr/share/hunspell/id_ID.aff /usr/share/hunspell/id_ID.dic "$WORK/$layer/" 2>/dev/null || true
+  cp /usr/share/hunspell/id_ID.aff /usr/share/hunspell/id_ID.dic "$WORK/$layer/"
 done
 
 for size in 10 20; do
-  iconv -f ISO-8859-1 -t UTF-8 "$SCOWL/english-words.$size" | grep -v "'" | grep . >"$WORK/en$size.txt"
+  grep -v "'" "$SCOWL/english-words.$size" | grep . >"$WORK/en$size.txt"
 done
-cp "$ROOT/bench/data/opensubtitles-id-2000.txt" "$WORK/id2000.txt"
+# hunspell -G prints the words it accepts, in their order; the rank is kept.
+awk '{ print NR "\t" $0 }' "$ROOT/bench/data/opensubtitles-id-5000.txt" >"$WORK/id-ranked.txt"
+accepted=$(cut -f2 "$WORK/id-ranked.txt" | hunspell -d /usr/share/hunspell/id_ID -G | sort -u)
+awk -F'\t' 'NR == FNR { ok[$0] = 1; next } ($2 in ok)' <(printf '%s\n' "$accepted") "$WORK/id-ranked.txt" |
+  awk -F'\t' -v w="$WORK" '{ print $2 > ($1 <= 2000 ? w "/id2000.txt" : w "/id5000.txt") }'
 
 # found LAYER LIST DIRECTION: the number of words found; the misses go to
 # $WORK/LAYER-LIST.miss.
@@ -58,15 +72,16 @@ with open(sys.argv[1], "w") as miss:
 print(found)' "$WORK/$1-$2.miss"
 }
 
-printf '%-38s %6s %10s %10s\n' "list" "words" "eng-ind" "+inferred"
+printf '%-48s %6s %9s %10s %10s\n' "list" "words" "eng-ind" "+written" "+inferred"
 for row in "en10 en-id SCOWL size 10, English-Indonesian" "en20 en-id SCOWL size 20, English-Indonesian" \
-  "id2000 id-en OpenSubtitles 2,000, Indonesian-English"; do
+  "id2000 id-en OpenSubtitles ranks 1-2,000, Indonesian-English" \
+  "id5000 id-en OpenSubtitles ranks 2,001-5,000, Indonesian-English"; do
   read -r list dir label <<<"$row"
   total=$(wc -l <"$WORK/$list.txt")
-  plain=$(found plain "$list" "$dir")
-  inferred=$(found inferred "$list" "$dir")
-  awk -v l="$label" -v t="$total" -v p="$plain" -v i="$inferred" \
-    'BEGIN { printf "%-38s %6d %9.1f%% %9.1f%%\n", l, t, 100 * p / t, 100 * i / t }'
+  counts=()
+  for layer in "${LAYERS[@]}"; do counts+=("$(found "$layer" "$list" "$dir")"); done
+  awk -v l="$label" -v t="$total" -v a="${counts[0]}" -v b="${counts[1]}" -v c="${counts[2]}" \
+    'BEGIN { printf "%-48s %6d %8.1f%% %9.1f%% %9.1f%%\n", l, t, 100 * a / t, 100 * b / t, 100 * c / t }'
 done
 if [ -n "${MISSES:-}" ]; then
   mkdir -p "$MISSES"
