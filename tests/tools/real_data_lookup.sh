@@ -32,18 +32,25 @@ out=$("$lookup" --json --phrases makan)
 expect "$out" '"status":" Indonesian word ('
 expect "$out" '"foundLanguage":1'
 
-# Words eng-ind lacks are found through the entries inferred via the pivot
+# Common words eng-ind lacks are found through the project's written
+# vocabulary, in both directions, marked as such.
+for query in "en-id across" "en-id actually" "id-en saja" "id-en tunggu"; do
+  out=$("$lookup" --json --direction $query)
+  expect "$out" '"source":"written","inferred":false'
+done
+
+# Rarer words both lack are found through the entries inferred via the pivot
 # dictionaries (when they are installed), marked as such; eng-ind's own
-# words keep their meaning, exactly as packed without the inferred layer.
+# words keep their meaning, exactly as packed without the other layers.
 if [ -f /usr/share/dictd/freedict-fin-ind.index ] && [ -f /usr/share/dictd/freedict-pol-ind.index ]; then
-  for word in across actually; do
+  for word in cobweb collarbone; do
     out=$("$lookup" --json --direction en-id "$word")
     expect "$out" '"status":" English word"'
     expect "$out" '"meaning":"~ '
-    expect "$out" '"inferred":true'
+    expect "$out" '"source":"inferred","inferred":true'
   done
   mkdir plain
-  (cd plain && "$pack" freedict --out . --level 1 --no-inferred >/dev/null)
+  (cd plain && "$pack" freedict --out . --level 1 --no-written --no-inferred >/dev/null)
   for word in house makan; do
     with=$("$lookup" --json --after 0 --before 0 "$word")
     without=$(cd plain && "$lookup" --json --after 0 --before 0 "$word")
