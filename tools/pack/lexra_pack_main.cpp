@@ -31,6 +31,7 @@
 #include "data/atomic_file.h"
 #include "data/charset.h"
 #include "data/file_io.h"
+#include "data/file_locations.h"
 #include "data/packed_file.h"
 #include "lookup/base_forms.h"
 #include "tools/pack/dictd.h"
@@ -63,8 +64,8 @@ constexpr const char* kUsage =
     "      builds DIR/DataEn.dat, DataId.dat and DataPr.dat from FreeDict's English-Indonesian\n"
     "      dictionary (default: the files of Debian's dict-freedict-eng-ind package), adding\n"
     "      Lexra's written vocabulary for the words it lacks (--no-written leaves it out;\n"
-    "      --vocabulary-dir: the folder of its en/ and id/ sources, default the source tree's\n"
-    "      data/vocabulary, else the installed share/lexra/vocabulary), and entries inferred\n"
+    "      --vocabulary-dir: the folder of its en/ and id/ sources, default share/lexra/vocabulary\n"
+    "      beside an installed lexra-pack, or the source tree's data/vocabulary), and entries inferred\n"
     "      through FreeDict's Finnish, Polish and Greek dictionaries for the words both lack\n"
     "      (--no-inferred leaves them out; --pivot-dir: where the freedict-*\n"
     "      dictd files are, default /usr/share/dictd; a missing one is skipped; no entry is\n"
@@ -209,15 +210,16 @@ std::function<bool(const std::string&)> ServedByEnglishBaseForms(const lexra::pa
   };
 }
 
-// Where the written vocabulary is when no --vocabulary-dir is given: the
-// source tree this lexra-pack was built from, else where `cmake --install`
-// put the sources. Empty when neither exists.
+// Where the written vocabulary is when no --vocabulary-dir is given: an
+// installed lexra-pack (PREFIX/bin) reads the copy `cmake --install` put in
+// PREFIX/share/lexra/vocabulary; one run from its build directory reads the
+// source tree it was built from. Empty when the folder is not there.
 std::filesystem::path DefaultVocabularyDir() {
-  for (const char* dir : {LEXRA_SOURCE_VOCABULARY_DIR, LEXRA_INSTALLED_VOCABULARY_DIR}) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(dir, ec)) return dir;
-  }
-  return {};
+  const std::filesystem::path installed = lexra::CurrentLocationEnvironment().installDataDir;
+  const std::filesystem::path dir =
+      installed.empty() ? std::filesystem::path(LEXRA_SOURCE_VOCABULARY_DIR) : installed / "vocabulary";
+  std::error_code ec;
+  return std::filesystem::is_directory(dir, ec) ? dir : std::filesystem::path();
 }
 
 // The written vocabulary as lines of the two lists, or nullopt (with a
@@ -238,8 +240,7 @@ std::optional<WrittenLines> LoadWrittenLines(const Arguments& args, bool keepCas
   } else {
     dir = DefaultVocabularyDir();
     if (dir.empty()) {
-      std::cerr << "lexra-pack: the written vocabulary was not found (" LEXRA_SOURCE_VOCABULARY_DIR
-                   ", " LEXRA_INSTALLED_VOCABULARY_DIR "): packing without it\n";
+      std::cerr << "lexra-pack: the written vocabulary was not found: packing without it\n";
       return WrittenLines{};
     }
   }
