@@ -280,6 +280,25 @@ class SingleInstanceTest : public QObject {
     QVERIFY(Send(path, status).has_value());
   }
 
+  // Told at start that single-window mode is off, the window says so once,
+  // after the loader's outcome, and the next lookup's status replaces it.
+  void whySingleWindowModeIsOffFollowsTheLoadersOutcome() {
+    WriteEnglish(root_);
+    ServedWindow served(root_);
+    const QString reason = QStringLiteral("no safe directory for its socket ($XDG_RUNTIME_DIR /srv may be "
+                                          "written by others; /tmp/lexra-1 is a link)");
+    lexra::TellSingleWindowOff(served.window, reason);
+    QTRY_VERIFY_WITH_TIMEOUT(served.window.LoadingEnded(), 10000);
+    const QString status = StatusOf(served.window);
+    QVERIFY2(status.endsWith(QStringLiteral("; single-window mode is off: ") + reason), qPrintable(status));
+    QVERIFY(!status.startsWith(QStringLiteral("; ")));
+    auto* label = served.window.findChild<QLabel*>(QStringLiteral("StatusLabel"));
+    QVERIFY(label->toolTip().contains(QStringLiteral("Single-window mode is off: ") + reason));
+    served.window.findChild<QLineEdit*>(QStringLiteral("WordEdit"))->setText(QStringLiteral("walk"));
+    served.window.FindFromEdit();
+    QCOMPARE(StatusOf(served.window), QStringLiteral(" English word"));
+  }
+
   void aDeadWindowsSocketNeverBlocks() {
     MakeDeadSocket(socketPath_);
     lexra::InstanceRequest raise;
