@@ -86,6 +86,11 @@ struct InstanceRuntimeDirChoice {
 InstanceRuntimeDirChoice InstanceRuntimeDir(std::string_view xdgRuntimeDir, std::string_view tempDir,
                                             unsigned uid);
 
+// Why `dir` is no place for the socket any more, or "" when it still is: a
+// directory, not a link, of `uid` that nobody else may write. The window
+// checks it again before it makes a lost socket anew.
+std::string InstanceDirProblem(const std::string& dir, unsigned uid);
+
 // Why a start neither asks nor serves other windows, for `choice` without a
 // directory: "no safe directory for its socket (" the clauses ")".
 std::string NoInstanceDirReason(const InstanceRuntimeDirChoice& choice);

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -131,6 +132,12 @@ bool InstanceServer::Listen(const QString& path) {
 }
 
 bool InstanceServer::MakeSocket() {
+  // The directory may have been removed and made anew by someone else.
+  const QString dir = QFileInfo(path_).absolutePath();
+  if (const std::string why = InstanceDirProblem(QFile::encodeName(dir).toStdString(), ::getuid()); !why.empty()) {
+    problem_ = QStringLiteral("its directory ") + dir + QStringLiteral(" ") + QString::fromStdString(why);
+    return false;
+  }
   // Someone answering there means a live window, whose socket must stay
   // (Qt would put the new one in its place); a file nobody answers on is a
   // dead window's leftover and goes.
@@ -144,8 +151,10 @@ bool InstanceServer::MakeSocket() {
   if (server_->isListening()) server_->close();
   QLocalServer::removeServer(path_);
   if (!server_->listen(path_)) {
-    problem_ = QStringLiteral("its socket ") + path_ + QStringLiteral(" cannot be made (") + server_->errorString() +
-               QStringLiteral(")");
+    // Qt's text names its own call ("QLocalServer::listen: ...").
+    QString detail = server_->errorString();
+    detail.remove(QStringLiteral("QLocalServer::listen: "));
+    problem_ = QStringLiteral("its socket ") + path_ + QStringLiteral(" cannot be made (") + detail + QStringLiteral(")");
     return false;
   }
   struct stat st {};
@@ -177,7 +186,7 @@ void InstanceServer::CheckSocket() {
   }
   if (!told_) {
     told_ = true;
-    TellSingleWindowOff(window_, QStringLiteral("the window's socket was lost and ") + problem_);
+    TellSingleWindowOff(window_, QStringLiteral("it lost its socket, and ") + problem_);
   }
 }
 

@@ -271,11 +271,18 @@ class SingleInstanceTest : public QObject {
                              3 * lexra::InstanceServer::kWatchMs);
     // The loader's outcome stays, with the reason after it.
     QVERIFY2(StatusOf(served.window)
-                 .startsWith(before + QStringLiteral("; single-window mode is off: the window's socket was lost")),
+                 .startsWith(before + QStringLiteral("; single-window mode is off: it lost its socket, and its "
+                                                     "directory ") +
+                             runDir + QStringLiteral(" does not exist")),
              qPrintable(StatusOf(served.window)));
-    QVERIFY(StatusOf(served.window).contains(path));
 
+    // Made anew but open to others, it stays unused; made private, it
+    // serves again.
     QVERIFY(QDir().mkpath(runDir));
+    QVERIFY(QFile::setPermissions(runDir, QFileDevice::Permissions(0x7777)));
+    served.server.CheckSocket();
+    QVERIFY(!QFileInfo::exists(path));
+    QVERIFY(QFile::setPermissions(runDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(path), 3 * lexra::InstanceServer::kWatchMs);
     QVERIFY(Send(path, status).has_value());
   }
