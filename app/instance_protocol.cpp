@@ -206,7 +206,9 @@ InstanceRuntimeDirChoice InstanceRuntimeDir(std::string_view xdgRuntimeDir, std:
   return choice;
 }
 
-std::string InstanceDirProblem(const std::string& dir, unsigned uid) { return UnsafeDirProblem(dir, uid, 022); }
+std::string InstanceDirProblem(const std::string& dir, unsigned uid) {
+  return UnsafeDirProblem(dir, uid, 022);
+}
 
 std::string NoInstanceDirReason(const InstanceRuntimeDirChoice& choice) {
   std::string clauses;

@@ -67,8 +67,8 @@ QString InstanceSocketPath(QString* whyNone) {
   } else {
     display = platform.toUtf8();
   }
-  const InstanceRuntimeDirChoice choice = InstanceRuntimeDir(
-      qgetenv("XDG_RUNTIME_DIR").toStdString(), QDir::tempPath().toStdString(), ::getuid());
+  const InstanceRuntimeDirChoice choice = InstanceRuntimeDir(qgetenv("XDG_RUNTIME_DIR").toStdString(),
+                                                             QDir::tempPath().toStdString(), ::getuid());
   if (!choice.dir) {
     if (whyNone != nullptr) *whyNone = QString::fromStdString(NoInstanceDirReason(choice));
     return {};
@@ -134,7 +134,8 @@ bool InstanceServer::Listen(const QString& path) {
 bool InstanceServer::MakeSocket() {
   // The directory may have been removed and made anew by someone else.
   const QString dir = QFileInfo(path_).absolutePath();
-  if (const std::string why = InstanceDirProblem(QFile::encodeName(dir).toStdString(), ::getuid()); !why.empty()) {
+  if (const std::string why = InstanceDirProblem(QFile::encodeName(dir).toStdString(), ::getuid());
+      !why.empty()) {
     problem_ = QStringLiteral("its directory ") + dir + QStringLiteral(" ") + QString::fromStdString(why);
     return false;
   }
@@ -154,7 +155,8 @@ bool InstanceServer::MakeSocket() {
     // Qt's text names its own call ("QLocalServer::listen: ...").
     QString detail = server_->errorString();
     detail.remove(QStringLiteral("QLocalServer::listen: "));
-    problem_ = QStringLiteral("its socket ") + path_ + QStringLiteral(" cannot be made (") + detail + QStringLiteral(")");
+    problem_ = QStringLiteral("its socket ") + path_ + QStringLiteral(" cannot be made (") + detail +
+               QStringLiteral(")");
     return false;
   }
   struct stat st {};

@@ -119,9 +119,9 @@ TEST(InstanceProtocol, MalformedRequestsAreRefused) {
 // takes the request whole.
 TEST(InstanceProtocol, ATextOverTheCapIsCutToFitTheRequest) {
   const std::size_t max = kMaxInstanceLookup;
-  const std::string e = "\xC3\xA9";                    // é, 2 bytes
-  const std::string euro = "\xE2\x82\xAC";            // €, 3 bytes
-  const std::string smile = "\xF0\x9F\x98\x80";      // 4 bytes
+  const std::string e = "\xC3\xA9";              // é, 2 bytes
+  const std::string euro = "\xE2\x82\xAC";       // €, 3 bytes
+  const std::string smile = "\xF0\x9F\x98\x80";  // 4 bytes
   struct Case {
     std::string text;
     std::size_t kept;
@@ -131,13 +131,13 @@ TEST(InstanceProtocol, ATextOverTheCapIsCutToFitTheRequest) {
       {std::string(max, 'a'), max},
       {std::string(max + 1, 'a'), max},
       {std::string(1 << 20, 'a'), max},
-      {std::string(max - 2, 'a') + e + "b", max},           // é ends at the cap
-      {std::string(max - 1, 'a') + e, max - 1},             // é would be split
-      {std::string(max - 2, 'a') + euro, max - 2},          // € would be split after 2 bytes
-      {std::string(max - 1, 'a') + euro, max - 1},          // ... after 1 byte
-      {std::string(max - 3, 'a') + smile, max - 3},         // 4 bytes, 3 of them fit
+      {std::string(max - 2, 'a') + e + "b", max},    // é ends at the cap
+      {std::string(max - 1, 'a') + e, max - 1},      // é would be split
+      {std::string(max - 2, 'a') + euro, max - 2},   // € would be split after 2 bytes
+      {std::string(max - 1, 'a') + euro, max - 1},   // ... after 1 byte
+      {std::string(max - 3, 'a') + smile, max - 3},  // 4 bytes, 3 of them fit
       {std::string(max - 1, 'a') + smile, max - 1},
-      {std::string(max + 10, '\x80'), max},                 // no UTF-8: cut where it is
+      {std::string(max + 10, '\x80'), max},  // no UTF-8: cut where it is
   };
   for (const Case& c : cases) {
     EXPECT_EQ(CutInstanceLookup(c.text), std::string_view(c.text).substr(0, c.kept)) << c.text.size();
@@ -263,13 +263,30 @@ TEST(InstanceSocket, NoSafePlaceSaysWhyForEach) {
     std::string why;
   };
   const std::vector<Case> cases = {
-      {"open to others", [&] { fs::create_directories(fallback); ::chmod(fallback.c_str(), 0755); },
+      {"open to others",
+       [&] {
+         fs::create_directories(fallback);
+         ::chmod(fallback.c_str(), 0755);
+       },
        "may be entered by others"},
-      {"writable by others", [&] { fs::create_directories(fallback); ::chmod(fallback.c_str(), 0733); },
+      {"writable by others",
+       [&] {
+         fs::create_directories(fallback);
+         ::chmod(fallback.c_str(), 0733);
+       },
        "may be written by others"},
-      {"a link", [&] { fs::create_directories(tmp); fs::create_directory_symlink(shared, fallback); },
+      {"a link",
+       [&] {
+         fs::create_directories(tmp);
+         fs::create_directory_symlink(shared, fallback);
+       },
        "is a link"},
-      {"a file", [&] { fs::create_directories(tmp); std::ofstream(fallback) << "x"; }, "is not a directory"},
+      {"a file",
+       [&] {
+         fs::create_directories(tmp);
+         std::ofstream(fallback) << "x";
+       },
+       "is not a directory"},
       {"no temporary directory", [] {}, "cannot be made"},
   };
   for (const Case& c : cases) {

@@ -93,7 +93,8 @@ int Flood(const char* path, long count, long seconds) {
     const long long left =
         std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
     if (left <= 0) break;
-    if (::poll(fds.data(), fds.size(), static_cast<int>(std::min<long long>(left, 100))) < 0 && errno != EINTR) {
+    if (::poll(fds.data(), fds.size(), static_cast<int>(std::min<long long>(left, 100))) < 0 &&
+        errno != EINTR) {
       break;
     }
     for (pollfd& p : fds) {

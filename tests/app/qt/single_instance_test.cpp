@@ -271,8 +271,9 @@ class SingleInstanceTest : public QObject {
                              3 * lexra::InstanceServer::kWatchMs);
     // The loader's outcome stays, with the reason after it.
     QVERIFY2(StatusOf(served.window)
-                 .startsWith(before + QStringLiteral("; single-window mode is off: it lost its socket, and its "
-                                                     "directory ") +
+                 .startsWith(before +
+                             QStringLiteral("; single-window mode is off: it lost its socket, and its "
+                                            "directory ") +
                              runDir + QStringLiteral(" does not exist")),
              qPrintable(StatusOf(served.window)));
 
@@ -282,7 +283,8 @@ class SingleInstanceTest : public QObject {
     QVERIFY(QFile::setPermissions(runDir, QFileDevice::Permissions(0x7777)));
     served.server.CheckSocket();
     QVERIFY(!QFileInfo::exists(path));
-    QVERIFY(QFile::setPermissions(runDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    QVERIFY(QFile::setPermissions(runDir,
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(path), 3 * lexra::InstanceServer::kWatchMs);
     QVERIFY(Send(path, status).has_value());
   }
@@ -292,8 +294,9 @@ class SingleInstanceTest : public QObject {
   void whySingleWindowModeIsOffFollowsTheLoadersOutcome() {
     WriteEnglish(root_);
     ServedWindow served(root_);
-    const QString reason = QStringLiteral("no safe directory for its socket ($XDG_RUNTIME_DIR /srv may be "
-                                          "written by others; /tmp/lexra-1 is a link)");
+    const QString reason = QStringLiteral(
+        "no safe directory for its socket ($XDG_RUNTIME_DIR /srv may be "
+        "written by others; /tmp/lexra-1 is a link)");
     lexra::TellSingleWindowOff(served.window, reason);
     QTRY_VERIFY_WITH_TIMEOUT(served.window.LoadingEnded(), 10000);
     const QString status = StatusOf(served.window);
