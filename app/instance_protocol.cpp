@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 
 namespace lexra {
 namespace {
@@ -21,10 +23,30 @@ std::optional<std::size_t> ParseLength(std::string_view digits) {
 
 }  // namespace
 
+static_assert(kMaxInstanceLookup + std::string_view("lexra 1\nraise\nlookup 65536\nstatus\nend\n").size() ==
+              kMaxInstanceRequest);
+
+std::string_view CutInstanceLookup(std::string_view text) {
+  if (text.size() <= kMaxInstanceLookup) return text;
+  // A UTF-8 character is at most 4 bytes: when the byte after the cut
+  // continues one, the cut moves back to that character's first byte. Text
+  // that is no UTF-8 there is cut where it is.
+  auto continues = [&](std::size_t i) { return (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80; };
+  std::size_t cut = kMaxInstanceLookup;
+  for (std::size_t back = 0; back < 3 && continues(cut - back); ++back) {
+    if (!continues(cut - back - 1)) return text.substr(0, cut - back - 1);
+  }
+  return text.substr(0, cut);
+}
+
 std::string EncodeInstanceRequest(const InstanceRequest& request) {
   std::string out(kGreeting);
   if (request.raise) out += "raise\n";
-  if (request.lookup) out += "lookup " + std::to_string(request.lookup->size()) + "\n" + *request.lookup;
+  if (request.lookup) {
+    const std::string_view text = CutInstanceLookup(*request.lookup);
+    out += "lookup " + std::to_string(text.size()) + "\n";
+    out += text;
+  }
   if (request.status) out += "status\n";
   out += "end\n";
   return out;
@@ -132,17 +154,66 @@ std::string InstanceSocketName(std::string_view user, std::string_view display) 
   return "lexra-" + clean(user) + "-" + clean(display);
 }
 
-std::optional<std::string> InstanceRuntimeDir(std::string_view xdgRuntimeDir, std::string_view tempDir,
-                                              unsigned uid) {
-  if (!xdgRuntimeDir.empty() && xdgRuntimeDir.front() == '/') return std::string(xdgRuntimeDir);
-  if (tempDir.empty()) return std::nullopt;
-  const std::string dir = std::string(tempDir) + "/lexra-" + std::to_string(uid);
-  ::mkdir(dir.c_str(), 0700);  // fails harmlessly when it exists; checked below either way
+namespace {
+
+// Why `dir` is no safe place for the socket, or "" when it is: it must be a
+// directory, not a link, of `uid`, with none of the `forbidden` mode bits.
+std::string UnsafeDirProblem(const std::string& dir, unsigned uid, mode_t forbidden) {
   struct stat st {};
-  if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != uid || (st.st_mode & 077) != 0) {
-    return std::nullopt;
+  if (::lstat(dir.c_str(), &st) != 0) {
+    return errno == ENOENT ? "does not exist" : std::string("cannot be read (") + std::strerror(errno) + ")";
   }
-  return dir;
+  if (S_ISLNK(st.st_mode)) return "is a link";
+  if (!S_ISDIR(st.st_mode)) return "is not a directory";
+  if (st.st_uid != uid) return "belongs to another user";
+  if ((st.st_mode & forbidden & 022) != 0) return "may be written by others";
+  if ((st.st_mode & forbidden) != 0) return "may be entered by others";
+  return {};
+}
+
+}  // namespace
+
+InstanceRuntimeDirChoice InstanceRuntimeDir(std::string_view xdgRuntimeDir, std::string_view tempDir,
+                                            unsigned uid) {
+  InstanceRuntimeDirChoice choice;
+  if (!xdgRuntimeDir.empty()) {
+    // "/run/user/1000/" is "/run/user/1000": with the slash, lstat would
+    // follow a link.
+    std::string dir(xdgRuntimeDir);
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    std::string problem = dir.front() != '/' ? "is not an absolute path" : UnsafeDirProblem(dir, uid, 022);
+    if (problem.empty()) {
+      choice.dir = dir;
+      return choice;
+    }
+    choice.refused.push_back("$XDG_RUNTIME_DIR " + std::string(xdgRuntimeDir) + " " + problem);
+  }
+  if (tempDir.empty()) {
+    choice.refused.push_back("no temporary directory");
+    return choice;
+  }
+  const std::string dir = std::string(tempDir) + "/lexra-" + std::to_string(uid);
+  if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
+    choice.refused.push_back(dir + " cannot be made (" + std::strerror(errno) + ")");
+    return choice;
+  }
+  // Whether it was made just now or was there, it is checked the same way.
+  if (std::string problem = UnsafeDirProblem(dir, uid, 077); !problem.empty()) {
+    choice.refused.push_back(dir + " " + problem);
+    return choice;
+  }
+  choice.dir = dir;
+  return choice;
+}
+
+std::string InstanceDirProblem(const std::string& dir, unsigned uid) {
+  return UnsafeDirProblem(dir, uid, 022);
+}
+
+std::string NoInstanceDirReason(const InstanceRuntimeDirChoice& choice) {
+  std::string clauses;
+  for (const std::string& r : choice.refused) clauses += (clauses.empty() ? "" : "; ") + r;
+  return "no safe directory for its socket (" + clauses + ")";
 }
 
 }  // namespace lexra

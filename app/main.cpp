@@ -84,8 +84,21 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Lexra"));
   QGuiApplication::setDesktopFileName(QStringLiteral("org.quorvane.lexra"));
 
-  const std::string words = Joined(line.words);
-  const QString socketPath = line.newInstance ? QString() : lexra::InstanceSocketPath();
+  // A text longer than a request carries is cut the same way whichever
+  // window looks it up.
+  const std::string joined = Joined(line.words);
+  const std::string words(lexra::CutInstanceLookup(joined));
+  if (words.size() < joined.size()) {
+    std::fprintf(stderr, "lexra: the text is longer than %zu bytes; its first %zu bytes are looked up\n",
+                 lexra::kMaxInstanceLookup, words.size());
+  }
+  // Why this start neither asks a running window nor serves later starts,
+  // when it does neither although not told to (--new-instance).
+  QString singleWindowOff;
+  const QString socketPath = line.newInstance ? QString() : lexra::InstanceSocketPath(&singleWindowOff);
+  if (!singleWindowOff.isEmpty()) {
+    std::fprintf(stderr, "lexra: single-window mode is off: %s\n", singleWindowOff.toLocal8Bit().constData());
+  }
   // The lock keeps two starts at the same moment from both becoming the
   // window: the second waits until the first listens, then asks it.
   std::unique_ptr<QLockFile> startLock;
@@ -102,7 +115,8 @@ int main(int argc, char** argv) {
     }
   }
   if (line.status) {
-    std::fprintf(stderr, "lexra: no Lexra window is open on this display\n");
+    // With single-window mode off the reason is already on stderr.
+    if (singleWindowOff.isEmpty()) std::fprintf(stderr, "lexra: no Lexra window is open on this display\n");
     return 1;
   }
 
@@ -111,10 +125,15 @@ int main(int argc, char** argv) {
   lexra::SystemDesktop desktop;
   lexra::MainWindow window(desktop, {files.dataDir, nullptr}, files);
   lexra::InstanceServer server(window);
-  if (!socketPath.isEmpty()) server.Listen(socketPath);
+  if (!socketPath.isEmpty() && !server.Listen(socketPath)) {
+    singleWindowOff = server.Problem();
+    std::fprintf(stderr, "lexra: single-window mode is off: %s\n", singleWindowOff.toLocal8Bit().constData());
+  }
   startLock.reset();
   window.show();
   if (!words.empty()) lexra::LookUpWhenLoaded(window, QString::fromStdString(words));
+  // After the lookup, so that its status does not hide the reason.
+  if (!singleWindowOff.isEmpty()) lexra::TellSingleWindowOff(window, singleWindowOff);
   QApplication::exec();
   return 0;
 }

@@ -4,6 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
 #include "app/command_line.h"
 #include "app/instance_protocol.h"
 #include "support/scratch_dir.h"
@@ -110,6 +114,57 @@ TEST(InstanceProtocol, MalformedRequestsAreRefused) {
   EXPECT_EQ(parser.Feed(std::string(kMaxInstanceRequest, 'a')), InstanceRequestParser::State::Bad);
 }
 
+// `lexra TEXT` with a text longer than a request may carry: the text is cut
+// to fit, never between the bytes of one UTF-8 character, and the window
+// takes the request whole.
+TEST(InstanceProtocol, ATextOverTheCapIsCutToFitTheRequest) {
+  const std::size_t max = kMaxInstanceLookup;
+  const std::string e = "\xC3\xA9";              // é, 2 bytes
+  const std::string euro = "\xE2\x82\xAC";       // €, 3 bytes
+  const std::string smile = "\xF0\x9F\x98\x80";  // 4 bytes
+  struct Case {
+    std::string text;
+    std::size_t kept;
+  };
+  const std::vector<Case> cases = {
+      {std::string(max - 1, 'a'), max - 1},
+      {std::string(max, 'a'), max},
+      {std::string(max + 1, 'a'), max},
+      {std::string(1 << 20, 'a'), max},
+      {std::string(max - 2, 'a') + e + "b", max},    // é ends at the cap
+      {std::string(max - 1, 'a') + e, max - 1},      // é would be split
+      {std::string(max - 2, 'a') + euro, max - 2},   // € would be split after 2 bytes
+      {std::string(max - 1, 'a') + euro, max - 1},   // ... after 1 byte
+      {std::string(max - 3, 'a') + smile, max - 3},  // 4 bytes, 3 of them fit
+      {std::string(max - 1, 'a') + smile, max - 1},
+      {std::string(max + 10, '\x80'), max},  // no UTF-8: cut where it is
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CutInstanceLookup(c.text), std::string_view(c.text).substr(0, c.kept)) << c.text.size();
+    InstanceRequest request;
+    request.raise = true;
+    request.lookup = c.text;
+    request.status = true;
+    const std::string bytes = EncodeInstanceRequest(request);
+    EXPECT_LE(bytes.size(), kMaxInstanceRequest);
+    InstanceRequestParser parser;
+    ASSERT_EQ(parser.Feed(bytes), InstanceRequestParser::State::Done) << c.text.size();
+    EXPECT_EQ(parser.request().lookup->size(), c.kept);
+  }
+  // At the cap exactly the request is taken; one byte more is refused.
+  InstanceRequest full;
+  full.raise = true;
+  full.lookup = std::string(max, 'a');
+  full.status = true;
+  const std::string bytes = EncodeInstanceRequest(full);
+  ASSERT_EQ(bytes.size(), kMaxInstanceRequest);
+  std::string longer = bytes;
+  longer.replace(longer.find("lookup 65498\n"), 13, "lookup 65499\n");
+  longer.insert(longer.find("status\n"), "a");
+  InstanceRequestParser parser;
+  EXPECT_EQ(parser.Feed(longer), InstanceRequestParser::State::Bad);
+}
+
 TEST(InstanceProtocol, Answers) {
   bool bad = false;
   const std::string ok = EncodeInstanceAnswer(" English word");
@@ -130,19 +185,122 @@ TEST(InstanceSocket, NameHoldsUserAndDisplay) {
   EXPECT_NE(InstanceSocketName("ana", ":0"), InstanceSocketName("ana", ":1"));
 }
 
-TEST(InstanceSocket, RuntimeDirectoryIsPrivate) {
+// $XDG_RUNTIME_DIR is used only when it is a real directory of this user
+// that nobody else may write; otherwise the private directory under the
+// temporary directory is, when it is safe. Each place refused says why.
+TEST(InstanceSocket, RuntimeDirectoryIsUsedOnlyWhenSafe) {
+  namespace fs = std::filesystem;
   lexra::testing::ScratchDir scratch;
-  EXPECT_EQ(InstanceRuntimeDir("/run/user/1000", "/tmp", 1000), "/run/user/1000");
-  const std::string tmp = scratch.path().string();
-  const auto dir = InstanceRuntimeDir("", tmp, ::getuid());
-  ASSERT_TRUE(dir);
+  const unsigned uid = ::getuid();
+  auto makeDir = [&](const std::string& name, mode_t mode) {
+    const std::string dir = (scratch / name).string();
+    fs::create_directories(dir);
+    ::chmod(dir.c_str(), mode);
+    return dir;
+  };
+  const std::string tmp = makeDir("tmp", 0700);
+  const std::string fallback = tmp + "/lexra-" + std::to_string(uid);
+  const std::string privateDir = makeDir("private", 0700);
+  fs::create_directory_symlink(privateDir, scratch / "link");
+  std::ofstream(scratch / "file") << "x";
+  struct Case {
+    std::string xdg;
+    unsigned uid;
+    std::optional<std::string> used;
+    std::string refused;  // a part of the first clause, "" when none
+  };
+  const std::vector<Case> cases = {
+      {privateDir, uid, privateDir, ""},
+      {privateDir + "/", uid, privateDir, ""},
+      {makeDir("readable", 0755), uid, (scratch / "readable").string(), ""},
+      {"", uid, fallback, ""},
+      {makeDir("shared", 0777), uid, fallback, "shared may be written by others"},
+      {makeDir("sticky", 01777), uid, fallback, "sticky may be written by others"},
+      {makeDir("group", 0770), uid, fallback, "group may be written by others"},
+      {(scratch / "link").string(), uid, fallback, "link is a link"},
+      {(scratch / "link").string() + "/", uid, fallback, "link/ is a link"},
+      {(scratch / "file").string(), uid, fallback, "is not a directory"},
+      {(scratch / "missing").string(), uid, fallback, "does not exist"},
+      {"relative", uid, fallback, "relative is not an absolute path"},
+  };
+  for (const Case& c : cases) {
+    const InstanceRuntimeDirChoice choice = InstanceRuntimeDir(c.xdg, tmp, c.uid);
+    EXPECT_EQ(choice.dir, c.used) << c.xdg;
+    if (c.refused.empty()) {
+      EXPECT_TRUE(choice.refused.empty()) << c.xdg;
+    } else {
+      ASSERT_EQ(choice.refused.size(), 1u) << c.xdg;
+      EXPECT_EQ(choice.refused[0].rfind("$XDG_RUNTIME_DIR " + c.xdg, 0), 0u) << choice.refused[0];
+      EXPECT_NE(choice.refused[0].find(c.refused), std::string::npos) << choice.refused[0];
+    }
+  }
+  // The private directory was made for the socket, and only for it.
   struct stat st {};
-  ASSERT_EQ(::stat(dir->c_str(), &st), 0);
+  ASSERT_EQ(::lstat(fallback.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
   EXPECT_EQ(st.st_mode & 0777, 0700u);
-  // One that others may enter, or another user's, is not used.
-  ::chmod(dir->c_str(), 0755);
-  EXPECT_FALSE(InstanceRuntimeDir("", tmp, ::getuid()));
-  EXPECT_FALSE(InstanceRuntimeDir("relative", tmp, ::getuid() + 1));
+
+  // Another user's directory is no place either.
+  const InstanceRuntimeDirChoice others = InstanceRuntimeDir(privateDir, tmp, uid + 1);
+  EXPECT_FALSE(others.dir);
+  ASSERT_EQ(others.refused.size(), 2u);
+  EXPECT_NE(others.refused[0].find("belongs to another user"), std::string::npos);
+  EXPECT_NE(others.refused[1].find("belongs to another user"), std::string::npos);
+}
+
+// When neither place is safe there is none, and the reason names both.
+TEST(InstanceSocket, NoSafePlaceSaysWhyForEach) {
+  namespace fs = std::filesystem;
+  lexra::testing::ScratchDir scratch;
+  const std::string shared = (scratch / "shared").string();
+  fs::create_directories(shared);
+  ::chmod(shared.c_str(), 0777);
+  const std::string tmp = (scratch / "tmp").string();
+  const std::string fallback = tmp + "/lexra-" + std::to_string(::getuid());
+  struct Case {
+    std::string name;
+    std::function<void()> spoil;
+    std::string why;
+  };
+  const std::vector<Case> cases = {
+      {"open to others",
+       [&] {
+         fs::create_directories(fallback);
+         ::chmod(fallback.c_str(), 0755);
+       },
+       "may be entered by others"},
+      {"writable by others",
+       [&] {
+         fs::create_directories(fallback);
+         ::chmod(fallback.c_str(), 0733);
+       },
+       "may be written by others"},
+      {"a link",
+       [&] {
+         fs::create_directories(tmp);
+         fs::create_directory_symlink(shared, fallback);
+       },
+       "is a link"},
+      {"a file",
+       [&] {
+         fs::create_directories(tmp);
+         std::ofstream(fallback) << "x";
+       },
+       "is not a directory"},
+      {"no temporary directory", [] {}, "cannot be made"},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(tmp);
+    c.spoil();
+    const InstanceRuntimeDirChoice choice = InstanceRuntimeDir(shared, tmp, ::getuid());
+    EXPECT_FALSE(choice.dir) << c.name;
+    const std::string reason = NoInstanceDirReason(choice);
+    EXPECT_EQ(reason.rfind("no safe directory for its socket (", 0), 0u) << reason;
+    EXPECT_NE(reason.find("$XDG_RUNTIME_DIR " + shared + " may be written by others; "), std::string::npos)
+        << reason;
+    EXPECT_NE(reason.find(fallback + " " + c.why), std::string::npos) << reason;
+    EXPECT_EQ(reason.find('\n'), std::string::npos);
+  }
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
 // The running window serving later starts over its local socket, a dead
-// window's socket file, and a window in installed mode (files in the XDG
-// places, the per-user directories made by the first write, the status
-// line naming where it looked when no dictionary is found).
+// window's socket file, floods of idle connections, a lost socket, and a
+// window in installed mode (files in the XDG places, the per-user
+// directories made by the first write, the status line naming where it
+// looked when no dictionary is found).
 #include "app/single_instance.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -14,6 +18,7 @@
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QtTest>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <future>
@@ -76,6 +81,55 @@ void MakeDeadSocket(const QString& path) {
   QVERIFY(QFileInfo::exists(path));
 }
 
+// A connection to `path` that sends nothing, or -1 when the listener's
+// queue is full for now (or nobody listens).
+int IdleConnection(const QString& path) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  const QByteArray name = path.toLocal8Bit();
+  std::memcpy(addr.sun_path, name.constData(), static_cast<std::size_t>(name.size()));
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// Whether the other end has closed connection `fd`.
+bool DroppedByPeer(int fd) {
+  pollfd p{fd, POLLIN, 0};
+  if (::poll(&p, 1, 0) <= 0) return false;
+  char byte = 0;
+  return (p.revents & (POLLHUP | POLLERR)) != 0 || ::recv(fd, &byte, 1, MSG_DONTWAIT) <= 0;
+}
+
+// Opens `count` idle connections to `path`, letting the window accept
+// them as they come; gives up on one after 2 s of a full queue.
+std::vector<int> Flood(const QString& path, int count) {
+  std::vector<int> fds;
+  for (int i = 0; i < count; ++i) {
+    QElapsedTimer clock;
+    clock.start();
+    int fd = -1;
+    while ((fd = IdleConnection(path)) < 0 && clock.elapsed() < 2000) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    if (fd < 0) break;
+    fds.push_back(fd);
+    QCoreApplication::processEvents();
+  }
+  return fds;
+}
+
+void CloseAll(std::vector<int>& fds) {
+  for (const int fd : fds) ::close(fd);
+  fds.clear();
+}
+
+int OpenDescriptors() { return static_cast<int>(QDir(QStringLiteral("/proc/self/fd")).count()) - 2; }
+
 }  // namespace
 
 class SingleInstanceTest : public QObject {
@@ -114,6 +168,7 @@ class SingleInstanceTest : public QObject {
     MainWindow other(served.desktop, {root_, &served.clipboard});
     lexra::InstanceServer otherServer(other);
     QVERIFY(!otherServer.Listen(socketPath_));
+    QVERIFY(otherServer.Problem().contains(QStringLiteral("another window answers")));
     QCOMPARE(Send(socketPath_, status).value_or("none"), std::string(" English word"));
   }
 
@@ -132,6 +187,126 @@ class SingleInstanceTest : public QObject {
     lexra::InstanceRequest raise;
     raise.raise = true;
     QVERIFY(Send(socketPath_, raise).has_value());
+  }
+
+  // Idle connections by the hundred: the window keeps at most its cap open,
+  // dropping the oldest first, drops the rest by the deadline, and answers
+  // the next start at once.
+  void aFloodOfIdleConnectionsNeverEndsServing() {
+    WriteEnglish(root_);
+    ServedWindow served(root_);
+    QVERIFY(served.server.Listen(socketPath_));
+    QTRY_VERIFY_WITH_TIMEOUT(served.window.LoadingEnded(), 10000);
+    constexpr int kCap = lexra::InstanceServer::kMaxConnections;
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<int> flood = Flood(socketPath_, 10 * kCap);
+    QCOMPARE(static_cast<int>(flood.size()), 10 * kCap);
+    QTRY_COMPARE(served.server.OpenConnections(), kCap);
+    if (clock.elapsed() < lexra::InstanceServer::kRequestDeadlineMs / 2) {
+      // Before the deadline only the cap has dropped any: the oldest ones.
+      for (std::size_t i = 0; i < flood.size(); ++i) {
+        QVERIFY2(DroppedByPeer(flood[i]) == (i < flood.size() - kCap), qPrintable(QString::number(i)));
+      }
+    }
+    lexra::InstanceRequest status;
+    status.status = true;
+    QCOMPARE(Send(socketPath_, status).value_or("none"), StatusOf(served.window).toStdString());
+    // By the deadline every one of them is gone.
+    QTRY_VERIFY_WITH_TIMEOUT(std::all_of(flood.begin(), flood.end(), DroppedByPeer),
+                             3 * lexra::InstanceServer::kRequestDeadlineMs);
+    QTRY_COMPARE(served.server.OpenConnections(), 0);
+    CloseAll(flood);
+  }
+
+  // Out of descriptors, the system refuses a connection and Qt closes the
+  // listening socket: the window makes it again once it can.
+  void aSocketClosedForWantOfDescriptorsIsMadeAgain() {
+    WriteEnglish(root_);
+    ServedWindow served(root_);
+    QVERIFY(served.server.Listen(socketPath_));
+    QTRY_VERIFY_WITH_TIMEOUT(served.window.LoadingEnded(), 10000);
+    rlimit saved{};
+    QCOMPARE(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit low = saved;
+    low.rlim_cur = static_cast<rlim_t>(OpenDescriptors() + 8);
+    QCOMPARE(::setrlimit(RLIMIT_NOFILE, &low), 0);
+    // The connections take every descriptor left before the window
+    // accepts any, so it has none to accept one with.
+    std::vector<int> flood;
+    for (int fd = 0; fd >= 0 && flood.size() < 16;) {
+      if ((fd = IdleConnection(socketPath_)) >= 0) flood.push_back(fd);
+    }
+    QVERIFY(!flood.empty());
+    QTRY_VERIFY(!QFileInfo::exists(socketPath_));
+    CloseAll(flood);
+    QCOMPARE(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socketPath_), 3 * lexra::InstanceServer::kWatchMs);
+    lexra::InstanceRequest status;
+    status.status = true;
+    QCOMPARE(Send(socketPath_, status).value_or("none"), StatusOf(served.window).toStdString());
+  }
+
+  // A socket file removed under the window is made again; when it cannot
+  // be, the status line says that single-window mode is off, and once it
+  // can, the window serves again.
+  void aLostSocketIsMadeAgainOrTheUserIsTold() {
+    WriteEnglish(root_);
+    const QString runDir = dir_->filePath(QStringLiteral("run"));
+    QVERIFY(QDir().mkpath(runDir));
+    const QString path = runDir + QStringLiteral("/sock");
+    ServedWindow served(root_);
+    QVERIFY(served.server.Listen(path));
+    QTRY_VERIFY_WITH_TIMEOUT(served.window.LoadingEnded(), 10000);
+    lexra::InstanceRequest status;
+    status.status = true;
+
+    QVERIFY(QFile::remove(path));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(path), 3 * lexra::InstanceServer::kWatchMs);
+    QCOMPARE(Send(path, status).value_or("none"), StatusOf(served.window).toStdString());
+
+    const QString before = StatusOf(served.window);
+    QVERIFY(QDir().rename(runDir, runDir + QStringLiteral("-gone")));
+    QTRY_VERIFY_WITH_TIMEOUT(StatusOf(served.window).contains(QStringLiteral("single-window mode is off")),
+                             3 * lexra::InstanceServer::kWatchMs);
+    // The loader's outcome stays, with the reason after it.
+    QVERIFY2(StatusOf(served.window)
+                 .startsWith(before +
+                             QStringLiteral("; single-window mode is off: it lost its socket, and its "
+                                            "directory ") +
+                             runDir + QStringLiteral(" does not exist")),
+             qPrintable(StatusOf(served.window)));
+
+    // Made anew but open to others, it stays unused; made private, it
+    // serves again.
+    QVERIFY(QDir().mkpath(runDir));
+    QVERIFY(QFile::setPermissions(runDir, QFileDevice::Permissions(0x7777)));
+    served.server.CheckSocket();
+    QVERIFY(!QFileInfo::exists(path));
+    QVERIFY(QFile::setPermissions(runDir,
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(path), 3 * lexra::InstanceServer::kWatchMs);
+    QVERIFY(Send(path, status).has_value());
+  }
+
+  // Told at start that single-window mode is off, the window says so once,
+  // after the loader's outcome, and the next lookup's status replaces it.
+  void whySingleWindowModeIsOffFollowsTheLoadersOutcome() {
+    WriteEnglish(root_);
+    ServedWindow served(root_);
+    const QString reason = QStringLiteral(
+        "no safe directory for its socket ($XDG_RUNTIME_DIR /srv may be "
+        "written by others; /tmp/lexra-1 is a link)");
+    lexra::TellSingleWindowOff(served.window, reason);
+    QTRY_VERIFY_WITH_TIMEOUT(served.window.LoadingEnded(), 10000);
+    const QString status = StatusOf(served.window);
+    QVERIFY2(status.endsWith(QStringLiteral("; single-window mode is off: ") + reason), qPrintable(status));
+    QVERIFY(!status.startsWith(QStringLiteral("; ")));
+    auto* label = served.window.findChild<QLabel*>(QStringLiteral("StatusLabel"));
+    QVERIFY(label->toolTip().contains(QStringLiteral("Single-window mode is off: ") + reason));
+    served.window.findChild<QLineEdit*>(QStringLiteral("WordEdit"))->setText(QStringLiteral("walk"));
+    served.window.FindFromEdit();
+    QCOMPARE(StatusOf(served.window), QStringLiteral(" English word"));
   }
 
   void aDeadWindowsSocketNeverBlocks() {
