@@ -3,9 +3,11 @@
 // written through the handle. Every value must come out as the text reader
 // finds it and within its limits; after the write every other key of every
 // section must read as before, in the file and in the handle.
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -31,6 +33,23 @@ constexpr std::string_view kKeys[] = {
 };
 constexpr std::string_view kSections[] = {"General", "Other", "general", ""};
 
+constexpr std::string_view kDirPrefix = "lexra_fuzz_ini_";
+
+// Removes the directories of earlier runs whose process is gone: libFuzzer
+// ends a run without running exit handlers.
+void RemoveLeftDirectories(const std::filesystem::path& base) {
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.compare(0, kDirPrefix.size(), kDirPrefix) != 0) continue;
+    const long pid = std::strtol(name.c_str() + kDirPrefix.size(), nullptr, 10);
+    if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+      std::error_code ignored;
+      std::filesystem::remove_all(it->path(), ignored);
+    }
+  }
+}
+
 // A directory of this process's own for the file, in memory when the
 // system offers one (the writer syncs every save to disk).
 const std::filesystem::path& Dir() {
@@ -40,13 +59,10 @@ const std::filesystem::path& Dir() {
     if (!std::filesystem::is_directory(base, ec) || ::access(base.c_str(), W_OK) != 0) {
       base = std::filesystem::temp_directory_path();
     }
-    std::filesystem::path made = base / ("lexra_fuzz_ini_" + std::to_string(::getpid()));
+    RemoveLeftDirectories(base);
+    std::filesystem::path made = base / (std::string(kDirPrefix) + std::to_string(::getpid()));
     std::filesystem::remove_all(made, ec);
     std::filesystem::create_directories(made);
-    std::atexit([] {
-      std::error_code ignored;
-      std::filesystem::remove_all(Dir(), ignored);
-    });
     return made;
   }();
   return dir;
