@@ -888,6 +888,14 @@ void MainWindow::OnLoaderFinished() {
     status = NoDictionaryStatus(files_);
     details = DescribeLocations(files_);
   }
+  // A settings file that was refused is named here too, once loading is
+  // over, so that no later status hides it before the user could read it.
+  if (const std::string settings = SettingsProblemStatus(*settingsFile_); !settings.empty()) {
+    status += status.empty() ? settings : "," + settings;
+    details += (details.empty() ? "" : "\n") + settingsFile_->Path().string() + " " +
+               DescribeSettingsProblem(settingsFile_->Status(), settingsFile_->StatusError()) +
+               ": every option has its default, and a change lasts until Lexra closes";
+  }
   if (status.empty()) {
     statusLine_->SetText(" OK");
     statusLabel_->setToolTip(QString());

@@ -117,6 +117,33 @@ void RemoveLeftovers(const std::filesystem::path& dir, const std::filesystem::pa
   }
 }
 
+// Follows `path` through its symbolic links to the name that is not one,
+// which need not exist: each link is read in turn, a relative one from its
+// own directory. More links than the system follows in a row fail with
+// too_many_symbolic_link_levels.
+bool ResolveLinks(const std::filesystem::path& path, std::filesystem::path& target, std::error_code& error) {
+  namespace fs = std::filesystem;
+  constexpr int kMostLinks = 40;  // Linux's own limit for a path
+  target = path;
+  for (int links = 0;; ++links) {
+    const fs::file_status own = fs::symlink_status(target, error);
+    if (error && error != std::errc::no_such_file_or_directory) return false;
+    error.clear();
+    if (!fs::is_symlink(own)) return true;
+    if (links == kMostLinks) {
+      error = std::make_error_code(std::errc::too_many_symbolic_link_levels);
+      return false;
+    }
+    const fs::path points = fs::read_symlink(target, error);
+    if (error) return false;
+    if (points.empty()) {
+      error = std::make_error_code(std::errc::no_such_file_or_directory);
+      return false;
+    }
+    target = points.is_absolute() ? points : target.parent_path() / points;
+  }
+}
+
 }  // namespace
 
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
@@ -133,13 +160,10 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
   };
   const auto failErrno = [&fail]() { return fail(std::error_code(errno, std::generic_category())); };
   std::error_code ec;
-  fs::path target = path;
-  // Writing through a symbolic link replaces the file it points to, not the link.
-  if (fs::is_symlink(target, ec)) {
-    fs::path resolved = fs::weakly_canonical(target, ec);
-    if (ec) return fail(ec);
-    target = resolved;
-  }
+  // Writing through a symbolic link replaces the file it points to, not the
+  // link; a link to nothing gets its file made where it points.
+  fs::path target;
+  if (!ResolveLinks(path, target, ec)) return fail(ec);
   const fs::file_status status = fs::status(target, ec);
   if (fs::exists(status) && !fs::is_regular_file(status)) {
     return fail(std::make_error_code(fs::is_directory(status) ? std::errc::is_a_directory

@@ -1,5 +1,8 @@
 #include "settings/ini_text.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "data/charset.h"
 
 namespace lexra {
@@ -140,24 +143,34 @@ std::string SetIniValue(std::string_view content, std::string_view section, std:
   return out;
 }
 
-std::uint32_t ParseSignedDecimal(std::string_view text) noexcept {
+std::int64_t ParseSignedDecimal(std::string_view text) noexcept {
   std::size_t i = 0;
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
     negative = text[i] == '-';
     ++i;
   }
-  std::uint32_t value = 0;  // unsigned arithmetic wraps modulo 2^32 by definition
+  // The magnitude stops growing at one past the largest 64-bit value, so
+  // that a negative number reaches the smallest one exactly.
+  constexpr std::uint64_t kCeiling = std::uint64_t{1} << 63;
+  std::uint64_t magnitude = 0;
   for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-    value = value * 10u + static_cast<std::uint32_t>(text[i] - '0');
+    const auto digit = static_cast<std::uint64_t>(text[i] - '0');
+    magnitude = magnitude > (kCeiling - digit) / 10 ? kCeiling : magnitude * 10 + digit;
   }
-  return negative ? 0u - value : value;
+  if (negative) return magnitude == kCeiling ? INT64_MIN : -static_cast<std::int64_t>(magnitude);
+  return magnitude >= kCeiling ? INT64_MAX : static_cast<std::int64_t>(magnitude);
 }
 
-std::uint32_t ParseProfileInteger(std::string_view text) noexcept {
+std::int64_t ParseProfileNumber(std::string_view text) noexcept {
   std::size_t i = 0;
   while (i < text.size() && IsBlank(static_cast<unsigned char>(text[i]))) ++i;
   return ParseSignedDecimal(text.substr(i));
+}
+
+std::uint32_t ParseProfileInteger(std::string_view text) noexcept {
+  const std::int64_t number = std::clamp<std::int64_t>(ParseProfileNumber(text), INT32_MIN, UINT32_MAX);
+  return static_cast<std::uint32_t>(number);  // modulo 2^32: two's complement for a negative number
 }
 
 }  // namespace lexra

@@ -32,16 +32,24 @@ std::optional<std::string_view> FindIniValue(std::string_view content, std::stri
 std::string SetIniValue(std::string_view content, std::string_view section, std::string_view key,
                         std::string_view value);
 
-// The integer of a profile value as the platform's INI reader gives it:
-// leading blanks skipped, an optional "+" or "-", then decimal digits up to
-// the first other byte, wrapping modulo 2^32; 0 when no digit follows.
-// "-1" gives 4294967295, "4294967297" 1, "42A9" 42, "B42" 0.
+// The number of a profile value: leading blanks skipped, an optional "+" or
+// "-", then decimal digits up to the first other byte; 0 when no digit
+// follows. Any number of digits: a number beyond the 64-bit range reads as
+// the nearest value in it, never wrapped. "42A9" gives 42, "B42" 0.
+std::int64_t ParseProfileNumber(std::string_view text) noexcept;
+
+// The integer of a profile value as a 32-bit reader gives it: the number of
+// ParseProfileNumber, taken to the range -2147483648..4294967295 (a number
+// beyond it reads as the nearest end), then as an unsigned 32-bit value, a
+// negative one in two's complement. "-1" gives 4294967295, "4294967297"
+// 4294967295, "42A9" 42, "B42" 0.
 std::uint32_t ParseProfileInteger(std::string_view text) noexcept;
 
 // The number at the very start of `text`: an optional "+" or "-", then
-// decimal digits up to the first other character, wrapping modulo 2^32 (a
-// "-" negates in that arithmetic). No digits give 0. Shared by the INI
-// reader (after its blanks) and the options window's number fields.
-std::uint32_t ParseSignedDecimal(std::string_view text) noexcept;
+// decimal digits up to the first other character. No digits give 0. Any
+// number of digits: beyond the 64-bit range the nearest value in it. Shared
+// by the INI reader (after its blanks) and the options window's number
+// fields.
+std::int64_t ParseSignedDecimal(std::string_view text) noexcept;
 
 }  // namespace lexra

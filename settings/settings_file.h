@@ -1,14 +1,20 @@
 // "Lexra.ini": the program's one settings file, section "General".
 //
-// There is no cache: every read opens the file and every write replaces it
-// at once, so the file always holds exactly the options in effect. Writes
+// A handle reads the file once, at its first use, and answers every key from
+// that copy; the program opens its handle once per start. Only a regular
+// file of at most kSettingsFileLimit bytes is read: anything else (a FIFO, a
+// device, a directory, a larger file) is refused without waiting on it or
+// reading it, and every key then has its default; Status() says why. Writes
 // replace the whole file atomically; a crash never leaves half of it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "data/file_locations.h"
 #include "settings/settings.h"
@@ -35,9 +41,22 @@ inline constexpr std::string_view kBaseFormsKey = "BaseForms";
 inline constexpr std::string_view kUseSelectionKey = "UseSelection";
 inline constexpr std::string_view kSuggestionsKey = "Suggestions";
 
+// The largest settings file that is read (the program's own is well under
+// a kilobyte), and the largest that a write makes.
+inline constexpr std::size_t kSettingsFileLimit = std::size_t{1} << 20;
+
+// What became of the settings file when a handle read it.
+enum class SettingsFileStatus {
+  Absent,          // there is none (or a link to nothing): every key has its default
+  Read,            // its text is held by the handle
+  NotRegularFile,  // refused: a FIFO, socket, device or directory, also behind a link
+  TooLarge,        // refused: more than kSettingsFileLimit bytes
+  Unreadable,      // refused: the system would not open or read it
+};
+
 // The main window's handle on the settings file: its path, fixed when the
-// handle is made. Each read and each write works on section "General" and
-// stands alone; the handle keeps nothing between them.
+// handle is made, and the file's text, read once at the handle's first use.
+// Each read and each write works on section "General".
 class SettingsFile {
  public:
   // Opens nothing yet. With MissingDirectory::Create the first write makes
@@ -47,25 +66,58 @@ class SettingsFile {
   const std::filesystem::path& Path() const noexcept { return path_; }
   std::string_view Section() const noexcept { return kSettingsSection; }
 
-  // The key's value read as the platform's INI reader reads an integer
-  // (see ParseProfileInteger); `default_value` when the file, the section or
-  // the key is missing or the value is empty. Never creates the file.
+  // Reads the file when the handle has not yet, and says how that went.
+  SettingsFileStatus Status();
+  // With Unreadable, the system's reason.
+  std::error_code StatusError();
+
+  // The key's value read as a 32-bit profile integer (see
+  // ParseProfileInteger); `default_value` when the file, the section or the
+  // key is missing or the value is empty. Never creates the file.
   std::uint32_t ReadInteger(std::string_view key, std::uint32_t default_value);
-  // ReadInteger(key, 0 or 1) != 0.
+  // The key's number at any size (see ParseProfileNumber); nullopt when the
+  // file, the section or the key is missing or the value is empty.
+  std::optional<std::int64_t> ReadNumber(std::string_view key);
+  // On for any non-zero number, however large; `default_value` as above.
   bool ReadBoolean(std::string_view key, bool default_value);
 
   // Writes `value` as decimal text, creating file and section when needed.
   // True when the file holds the value afterwards (also when it already did
-  // and nothing was written). A file that exists but cannot be read is never
-  // overwritten.
+  // and nothing was written). The file is read again first, so that lines
+  // another program changed meanwhile are kept. A file that is there but
+  // not read (refused, or unreadable) is never overwritten, nor is a write
+  // made that would take the file past kSettingsFileLimit: then false, and
+  // WriteError() says why. Whatever happens to the file, the handle's own
+  // copy takes the value, so later reads give it for the rest of the run.
+  // Through a symbolic link the file it points to is written, made when it
+  // does not exist yet (in a directory that does); the link stays.
   bool WriteInteger(std::string_view key, std::int64_t value);
   // Writes "1" or "0".
   bool WriteBoolean(std::string_view key, bool value);
+  // Why the last write failed; clear after a write that succeeded.
+  std::error_code WriteError() const noexcept { return writeError_; }
 
  private:
+  void Load();
+
   std::filesystem::path path_;
   MissingDirectory missing_;
+  bool loaded_ = false;
+  SettingsFileStatus status_ = SettingsFileStatus::Absent;
+  std::error_code statusError_;
+  std::string text_;
+  std::error_code writeError_;
 };
+
+// Why the settings file of this status is not used, as a phrase after the
+// file's name ("is not a regular file", "is larger than 1 MiB", "cannot be
+// read (Permission denied)"); empty for Absent and Read.
+std::string DescribeSettingsProblem(SettingsFileStatus status, std::error_code error = {});
+
+// The status line's text for a handle whose file was refused, e.g.
+// " Lexra.ini is not a regular file: defaults in use"; empty when the file
+// was read or is absent. Reads the file when the handle has not yet.
+std::string SettingsProblemStatus(SettingsFile& file);
 
 // The handle on "Lexra.ini" in `dir` (the program passes its working
 // directory, taken once at start).
@@ -77,10 +129,13 @@ SettingsFile OpenSettings(const std::filesystem::path& dir,
 // "Alpha Blend", "Skin", "AlwaysOnTop", "AutoRemAlpha", then the three button
 // states "UseClipboard", "ShowContain", "ShowPhrase", then "BaseForms" and
 // "Suggestions" (default on; the program never writes them) and last
-// "UseSelection" (default off; written when the user switches it). Each value is first cut
-// to its field's width, then normalised: WordsBefore and WordsAfter at most
-// 100, MaxContainTexts 0 -> 6 and at most 100, Language outside 1..3 -> 1.
-// settings.CompactMode is left as it is.
+// "UseSelection" (default off; written when the user switches it).
+// WordsBefore and WordsAfter are limited to 0..100 and MaxContainTexts to
+// 1..100 (0 reads as 6), each from its number at any size, so "65537" and
+// "99999999999" read as 100 and "-1" as the lowest value. Language, Skin and
+// "Alpha Blend" are cut to their field's width (see Settings) from the
+// 32-bit reading, then Language outside 1..3 reads as 1. A boolean is on for
+// any non-zero number. settings.CompactMode is left as it is.
 void ReadSettings(SettingsFile& file, Settings& settings);
 
 // "CompactMode" (default off), read when the main window is first shown.

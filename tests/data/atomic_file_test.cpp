@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <iterator>
 #include <string>
+#include <system_error>
 
 #include "support/scratch_dir.h"
 #include "support/unprivileged.h"
@@ -157,6 +158,35 @@ TEST_F(AtomicFileTest, WritesThroughSymlinkToItsTarget) {
   ASSERT_TRUE(WriteFileAtomically(dir_ / "link.dat", "new"));
   EXPECT_TRUE(fs::is_symlink(dir_ / "link.dat"));
   EXPECT_EQ(ReadFile(dir_ / "real" / "f.dat"), "new");
+}
+
+// A link to a file not made yet was once replaced by a regular file of its
+// own. Through a chain of links, relative ones read from their own
+// directory, the file is made where the last one points; a loop of links is
+// refused. Every link stays a link.
+TEST_F(AtomicFileTest, DanglingSymlink_FileIsMadeWhereItPoints) {
+  fs::create_directory(dir_ / "real");
+  fs::create_symlink("middle.dat", dir_ / "link.dat");
+  fs::create_symlink(fs::path("real") / "f.dat", dir_ / "middle.dat");
+  ASSERT_TRUE(WriteFileAtomically(dir_ / "link.dat", "new"));
+  EXPECT_TRUE(fs::is_symlink(dir_ / "link.dat"));
+  EXPECT_TRUE(fs::is_symlink(dir_ / "middle.dat"));
+  EXPECT_EQ(ReadFile(dir_ / "real" / "f.dat"), "new");
+  ASSERT_TRUE(WriteFileAtomically(dir_ / "link.dat", "newer"));
+  EXPECT_EQ(ReadFile(dir_ / "real" / "f.dat"), "newer");
+
+  fs::create_symlink("loop-b.dat", dir_ / "loop-a.dat");
+  fs::create_symlink("loop-a.dat", dir_ / "loop-b.dat");
+  std::error_code error;
+  EXPECT_FALSE(WriteFileAtomically(dir_ / "loop-a.dat", "x", error));
+  EXPECT_EQ(error, std::make_error_code(std::errc::too_many_symbolic_link_levels)) << error.message();
+  EXPECT_TRUE(fs::is_symlink(dir_ / "loop-a.dat"));
+
+  fs::create_symlink(dir_ / "gone" / "f.dat", dir_ / "lost.dat");
+  EXPECT_FALSE(WriteFileAtomically(dir_ / "lost.dat", "x", error));
+  EXPECT_EQ(error, std::make_error_code(std::errc::no_such_file_or_directory)) << error.message();
+  EXPECT_TRUE(fs::is_symlink(dir_ / "lost.dat"));
+  EXPECT_FALSE(fs::exists(dir_ / "gone"));
 }
 
 TEST_F(AtomicFileTest, RelativeNameUsesCurrentDirectory) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,10 +26,13 @@ TEST(ParseProfileIntegerTest, ReadsLikeThePlatformReader) {
       {"-1", 4294967295u},
       {"-0", 0},
       {"4294967295", 4294967295u},
-      {"4294967296", 0},
-      {"4294967297", 1},
-      {"-4294967297", 4294967295u},
-      {"99999999999999999999", 1661992959u},
+      {"-2147483648", 2147483648u},
+      // Beyond 32 bits the nearest end, never wrapped.
+      {"4294967296", 4294967295u},
+      {"4294967297", 4294967295u},
+      {"-2147483649", 2147483648u},
+      {"-4294967297", 2147483648u},
+      {"99999999999999999999", 4294967295u},
       {"42A94967297", 42},
       {"B4294967297", 0},
       {"12 34", 12},
@@ -44,6 +48,31 @@ TEST(ParseProfileIntegerTest, ReadsLikeThePlatformReader) {
   for (const IntegerCase& c : cases) {
     EXPECT_EQ(ParseProfileInteger(c.text), c.value) << '"' << c.text << '"';
   }
+}
+
+TEST(ParseProfileNumberTest, AnySizeReadsAsTheNearestSixtyFourBitValue) {
+  const struct {
+    std::string text;
+    std::int64_t value;
+  } cases[] = {
+      {"0", 0},
+      {" 65537", 65537},
+      {"-65537", -65537},
+      {"4294967297", 4294967297LL},
+      {"9223372036854775807", INT64_MAX},
+      {"9223372036854775808", INT64_MAX},
+      {"99999999999999999999999999999999999999", INT64_MAX},
+      {"-9223372036854775808", INT64_MIN},
+      {"-9223372036854775809", INT64_MIN},
+      {"-99999999999999999999999999999999999999", INT64_MIN},
+      {"00000000000000000000000000000000000042", 42},
+      {"12abc", 12},
+      {"abc", 0},
+      {"", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ParseProfileNumber(c.text), c.value) << '"' << c.text << '"';
+  // A number of a million digits costs one pass and stays the largest.
+  EXPECT_EQ(ParseProfileNumber(std::string(1000000, '9')), INT64_MAX);
 }
 
 struct FindCase {

@@ -33,10 +33,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Digits up to the first other byte.
         FieldCase{"12abc", 12}, FieldCase{"12 34", 12}, FieldCase{"128\r\n", 128}, FieldCase{"1.5", 1},
         FieldCase{std::string("3\0" "9", 3), 3}, FieldCase{"\xB2" "5", 0},
-        // Signed 32-bit with wrap-around.
-        FieldCase{"2147483647", 2147483647}, FieldCase{"2147483648", INT32_MIN}, FieldCase{"-2147483648", INT32_MIN},
-        FieldCase{"4294967295", -1}, FieldCase{"4294967296", 0}, FieldCase{"4294967297", 1},
-        FieldCase{"-4294967297", -1}, FieldCase{"99999999999999999999", 1661992959}));
+        // Signed 32-bit; beyond it the nearest end, never wrapped.
+        FieldCase{"2147483647", 2147483647}, FieldCase{"2147483648", INT32_MAX}, FieldCase{"-2147483648", INT32_MIN},
+        FieldCase{"-2147483649", INT32_MIN}, FieldCase{"4294967295", INT32_MAX}, FieldCase{"4294967297", INT32_MAX},
+        FieldCase{"-4294967297", INT32_MIN}, FieldCase{"99999999999999999999", INT32_MAX},
+        FieldCase{"-99999999999999999999", INT32_MIN}));
 
 TEST(PreviewOpacity, Number_GivesOpacityOrOpaque) {
   const struct {

@@ -1,6 +1,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -587,6 +590,36 @@ TEST_F(LexraLookupCliTest, Batch_JsonLinesCarryTheQueryFirst) {
   EXPECT_EQ(JsonReader(out_).Document()["query"].string, "bank");
 }
 
+// A query line is read up to 64 KiB (a CR before the LF not counted); a
+// longer one is skipped with its number on standard error, and the lines
+// around it are answered as ever.
+TEST_F(LexraLookupCliTest, Batch_LineOverTheCap_SkippedWithItsNumber) {
+  const std::string atCap(kMaxQueryLineBytes, 'a');
+  const std::string overCap(kMaxQueryLineBytes + 1, 'b');
+  const std::string input = "cat\n" + atCap + "\n" + atCap + "\r\n" + overCap + "\n" + atCap + "\rx\n" +
+                            overCap + "\r\n" + "bank";
+  EXPECT_EQ(RunBatch({"--json", "--no-suggestions"}, input), 1) << err_;
+  std::istringstream lines(out_);
+  std::vector<Json> answers;
+  for (std::string line; std::getline(lines, line);) answers.push_back(JsonReader(line).Document());
+  ASSERT_EQ(answers.size(), 4u);
+  EXPECT_EQ(answers[0]["query"].string, "cat");
+  EXPECT_EQ(answers[1]["query"].string, atCap);
+  EXPECT_EQ(answers[2]["query"].string, atCap);
+  EXPECT_EQ(answers[3]["query"].string, "bank");
+  EXPECT_EQ(answers[3]["status"].string, " English word");
+  const std::string skipped = " longer than 65536 bytes; skipped\n";
+  EXPECT_EQ(err_, "lexra-lookup: line 4:" + skipped + "lexra-lookup: line 5:" + skipped +
+                      "lexra-lookup: line 6:" + skipped);
+
+  // The last line, without its LF, too.
+  EXPECT_EQ(RunBatch({}, "cat\n" + overCap), 1);
+  EXPECT_EQ(out_.find("Status: English word"), 0u) << out_;
+  EXPECT_EQ(err_, "lexra-lookup: line 2:" + skipped);
+  EXPECT_EQ(RunBatch({}, "cat\n" + atCap.substr(0, 3)), 1);
+  EXPECT_EQ(err_, "");
+}
+
 TEST_F(LexraLookupCliTest, Batch_ExitStatusAndWhenStandardInputIsRead) {
   struct Case {
     std::vector<std::string> args;
@@ -802,12 +835,15 @@ class LookupProcess {
     while ((n = ::read(fromChild_, buf, sizeof buf)) > 0) rest.append(buf, static_cast<std::size_t>(n));
     return rest;
   }
-  // The exit status, or -1 when the child did not exit normally.
-  int Wait() {
+  // The exit status, or -1 when the child did not exit normally; with
+  // `peakKiB`, the most memory the child held (its peak resident set).
+  int Wait(long* peakKiB = nullptr) {
     int status = 0;
     const pid_t pid = pid_;
     pid_ = -1;
-    if (::waitpid(pid, &status, 0) != pid) return -1;
+    rusage usage{};
+    if (::wait4(pid, &status, 0, &usage) != pid) return -1;
+    if (peakKiB != nullptr) *peakKiB = usage.ru_maxrss;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
@@ -836,6 +872,61 @@ TEST_F(LexraLookupCliTest, LineBuffered_AnswersEachQueryBeforeTheNextIsWritten) 
   lookup.CloseInput();
   EXPECT_EQ(lookup.ReadRest(), "");
   EXPECT_EQ(lookup.Wait(), 1);  // "dog" was not found
+}
+
+// One line of 32 MiB without an end once took about seven times its size in
+// memory; now it is passed over in a buffer of its own, and the program's
+// peak stays near that of a short query.
+TEST_F(LexraLookupCliTest, Process_LongLine_SkippedWithoutHoldingIt) {
+  long shortPeak = 0;
+  {
+    LookupProcess lookup(dir_, {"--json"});
+    ASSERT_TRUE(lookup.Write("cat\n"));
+    lookup.CloseInput();
+    lookup.ReadRest();
+    ASSERT_EQ(lookup.Wait(&shortPeak), 0);
+  }
+  long longPeak = 0;
+  {
+    LookupProcess lookup(dir_, {"--json", "--line-buffered"});
+    const std::string block(1 << 20, 'x');
+    for (int i = 0; i < 32; ++i) ASSERT_TRUE(lookup.Write(block)) << "the program stopped reading";
+    ASSERT_TRUE(lookup.Write("\ncat\n"));
+    const auto answer = lookup.ReadLine(std::chrono::seconds(60));
+    ASSERT_TRUE(answer) << "no answer after the long line";
+    EXPECT_EQ(JsonReader(*answer).Document()["query"].string, "cat");
+    lookup.CloseInput();
+    EXPECT_EQ(lookup.ReadRest(), "");
+    EXPECT_EQ(lookup.Wait(&longPeak), 1);  // the long line counts as not found
+  }
+  std::ifstream err(dir_ / "stderr.txt");
+  const std::string message((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(message, "lexra-lookup: line 1: longer than 65536 bytes; skipped\n");
+  EXPECT_LT(longPeak - shortPeak, 8 * 1024) << "peak " << longPeak << " KiB against " << shortPeak << " KiB";
+}
+
+// A "Lexra.ini" that is a FIFO hung the program before its first answer;
+// one that links to /dev/zero made it read without end. Either is now
+// refused at once with a message, and the lookup runs with the defaults.
+TEST_F(LexraLookupCliTest, Process_SettingsFileNotRegular_RefusedAtOnce) {
+  const std::vector<std::pair<std::string, std::function<bool(const fs::path&)>>> cases = {
+      {"FIFO", [](const fs::path& p) { return ::mkfifo(p.c_str(), 0600) == 0; }},
+      {"link to /dev/zero", [](const fs::path& p) { return ::symlink("/dev/zero", p.c_str()) == 0; }},
+  };
+  for (const auto& [name, make] : cases) {
+    SCOPED_TRACE(name);
+    fs::remove(dir_ / "Lexra.ini");
+    ASSERT_TRUE(make(dir_ / "Lexra.ini"));
+    LookupProcess lookup(dir_, {"--json", "cat"});
+    const auto answer = lookup.ReadLine(std::chrono::seconds(10));
+    ASSERT_TRUE(answer) << "no answer within 10 s";
+    EXPECT_EQ(JsonReader(*answer).Document()["status"].string, " English word");
+    EXPECT_EQ(lookup.Wait(), 0);
+    std::ifstream err(dir_ / "stderr.txt");
+    const std::string message((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(message, "lexra-lookup: " + (dir_ / "Lexra.ini").string() +
+                           " is not a regular file: defaults in use\n");
+  }
 }
 
 TEST_F(LexraLookupCliTest, Process_ReadsStandardInputOnlyWhenItIsNoTerminal) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <optional>
 #include <sstream>
+#include <streambuf>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -41,7 +42,8 @@ constexpr const char* kUsage =
     "  --suggestions, --no-suggestions  suggest near headwords for a word not found, or not\n"
     "  --json                         print one JSON object instead of text\n"
     "                                 (with queries from standard input: one per line)\n"
-    "  --stdin                        read one query per line from standard input (UTF-8)\n"
+    "  --stdin                        read one query per line from standard input (UTF-8);\n"
+    "                                 a line over 64 KiB is skipped, with a message\n"
     "  --line-buffered                write each answer out at once (for a program that\n"
     "                                 sends one query, then reads its answer)\n"
     "  --load-all                     load all three data files, not only those the\n"
@@ -452,13 +454,71 @@ bool Answer(const DictionarySets& sets, MemoryLookupInputs& inputs, const std::f
 constexpr const char* kNotConvertible =
     "not UTF-8, or holds a character Windows-1252 lacks; answered as not found";
 
+enum class LineRead { Line, TooLong, End };
+
+// Reads the next line of `in` into `line`, without its LF. A line of more
+// than `cap` bytes before its LF (a CR right before the LF not counted) is
+// TooLong: `line` is left empty and the rest of it is passed over without
+// being kept, so a line of any length costs no more memory than `cap`. End
+// once nothing is left; a last line without LF is still a Line. A failing
+// stream sets badbit on `in`, as std::getline does.
+LineRead ReadLineWithin(std::istream& in, std::size_t cap, std::string& line) {
+  line.clear();
+  const std::istream::sentry ready(in, true);
+  if (!ready) return LineRead::End;
+  std::streambuf& buffer = *in.rdbuf();
+  constexpr auto kEnd = std::char_traits<char>::eof();
+  bool any = false;
+  bool tooLong = false;
+  try {
+    for (;;) {
+      const auto c = buffer.sbumpc();
+      if (c == kEnd) {
+        in.setstate(std::ios::eofbit);
+        break;
+      }
+      any = true;
+      const char ch = std::char_traits<char>::to_char_type(c);
+      if (ch == '\n') break;
+      if (tooLong) continue;
+      // One byte over the cap is kept: it may be the CR of a CR LF.
+      if (line.size() > cap) {
+        tooLong = true;
+        line.clear();
+        continue;
+      }
+      line.push_back(ch);
+    }
+  } catch (...) {
+    in.setstate(std::ios::badbit);
+    line.clear();
+    return LineRead::End;
+  }
+  if (!any) return LineRead::End;
+  if (line.size() > cap && line.back() != '\r') tooLong = true;
+  if (tooLong) {
+    line.clear();
+    return LineRead::TooLong;
+  }
+  return LineRead::Line;
+}
+
 // Batch mode: answers each line of `in` in order. Returns the exit status.
 int AnswerLines(const DictionarySets& sets, MemoryLookupInputs& inputs, const std::filesystem::path& dir,
                 MissStepData& miss, const Options& opt, RowSources* json, std::istream& in, std::ostream& out,
                 std::ostream& err) {
   bool allFound = true;
   std::string line, answer;
-  for (std::size_t number = 1; std::getline(in, line); ++number) {
+  for (std::size_t number = 1;; ++number) {
+    const LineRead read = ReadLineWithin(in, kMaxQueryLineBytes, line);
+    if (read == LineRead::End) break;
+    if (read == LineRead::TooLong) {
+      err << "lexra-lookup: line " << number << ": longer than " << kMaxQueryLineBytes
+          << " bytes; skipped\n";
+      if (opt.lineBuffered) err.flush();
+      allFound = false;
+      continue;
+    }
     if (!line.empty() && line.back() == '\r') line.pop_back();
     // A byte-order mark, as some editors write, is not part of the first query.
     if (number == 1 && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
@@ -515,6 +575,10 @@ int RunLookupCli(const std::vector<std::string>& givenArgs, std::istream& in, bo
 
   MemoryLookupInputs inputs;
   SettingsFile settingsFile = OpenSettings(files.configDir);
+  const std::string settingsProblem = DescribeSettingsProblem(settingsFile.Status(), settingsFile.StatusError());
+  if (!settingsProblem.empty()) {
+    err << "lexra-lookup: " << settingsFile.Path().string() << " " << settingsProblem << ": defaults in use\n";
+  }
   ReadSettings(settingsFile, inputs.settings);
   inputs.settings.CompactMode = ReadCompactMode(settingsFile);
   inputs.direction = DirectionFromLanguage(inputs.settings.Language);

@@ -1,6 +1,7 @@
 // lexra-lookup: the dictionary lookup in a terminal.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <istream>
 #include <ostream>
@@ -10,6 +11,10 @@
 #include "data/file_locations.h"
 
 namespace lexra {
+
+// The longest query line that --stdin reads, the same 64 KiB that the
+// window's clipboard reader takes.
+inline constexpr std::size_t kMaxQueryLineBytes = 64 * 1024;
 
 // Runs lookups as the main window runs them for a typed word (clean-up,
 // SearchWord, the inflection fallback, the phrase search) against the
@@ -22,7 +27,9 @@ namespace lexra {
 // With WORDs, one lookup of the WORDs joined by spaces. With --stdin, or
 // with no WORD while `in` is not a terminal (`inIsTerminal` false), batch
 // mode: one query per line of `in` (UTF-8, LF or CR LF ends a line, blank
-// lines skipped), answered in order, each exactly as a single run with the
+// lines skipped, a line of more than kMaxQueryLineBytes skipped with a
+// message on `err` naming its number and passed over without being held in
+// memory, and counted as not found), answered in order, each exactly as a single run with the
 // same options would answer it; the user word files are read afresh for
 // every query. Results go to `out` as UTF-8 text (in batch mode each answer
 // ends with an empty line) or, with --json, as one JSON object per line

@@ -186,6 +186,42 @@ class MainWindowTest : public QObject {
     QCOMPARE(Status(), QString(" English word"));
   }
 
+  // A "Lexra.ini" that is refused (here one over 1 MiB and a directory; the
+  // FIFO and /dev/zero are tried on the real program, lexra_settings_smoke)
+  // is named on the status line once loading ends, with its reason in the
+  // tooltip, and every option has its default.
+  void startup_settingsFileRefused_namedOnStatusLineWithDefaults_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("over 1 MiB") << "large" << " Lexra.ini is larger than 1 MiB: defaults in use";
+    QTest::newRow("directory") << "directory" << " Lexra.ini is not a regular file: defaults in use";
+  }
+  void startup_settingsFileRefused_namedOnStatusLineWithDefaults() {
+    QFETCH(QString, kind);
+    QFETCH(QString, status);
+    WriteSmallData();
+    if (kind == "large") {
+      WriteIni("[General]\r\nLanguage=3\r\nWordsBefore=5\r\nShowPhrase=1\r\n" + std::string(1 << 20, ';'));
+    } else {
+      fs::create_directory(dir_ / "Lexra.ini");
+    }
+    Open();
+    QCOMPARE(Status(), status);
+    QVERIFY(Find<QLabel>("StatusLabel")->toolTip().contains("every option has its default"));
+    QVERIFY(Find<QRadioButton>("AutomaticRadio")->isChecked());
+    QVERIFY(!Find<QToolButton>("PhraseButton")->isChecked());
+    QCOMPARE(window_->CurrentSettings().WordsBefore, std::uint16_t{0});
+    // A change is in effect for the run; the refused file is left as it was.
+    const auto before = fs::symlink_status(dir_ / "Lexra.ini").type();
+    const auto size = kind == "large" ? fs::file_size(dir_ / "Lexra.ini") : 0;
+    Find<QToolButton>("PhraseButton")->click();
+    QVERIFY(Find<QToolButton>("PhraseButton")->isChecked());
+    QCOMPARE(fs::symlink_status(dir_ / "Lexra.ini").type(), before);
+    if (kind == "large") QCOMPARE(fs::file_size(dir_ / "Lexra.ini"), size);
+    TypeAndRelease("walked");
+    QCOMPARE(Status(), QString(" English word"));
+  }
+
   void wordEdit_lookupRunsOnReleaseOfEnterNotOnPress() {
     WriteSmallData();
     Open();

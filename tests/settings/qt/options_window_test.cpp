@@ -295,11 +295,11 @@ class OptionsWindowTest : public QObject {
     QTest::addColumn<QByteArray>("written");
     QTest::addColumn<int>("appliedWordsBefore");
     QTest::newRow("emptied") << "" << QByteArray("0") << 0;
-    QTest::newRow("negative pasted") << "-5" << QByteArray("-5") << 100;  // 65531 limited to 100
+    QTest::newRow("negative pasted") << "-5" << QByteArray("-5") << 0;  // limited to 0
     QTest::newRow("text pasted") << "abc" << QByteArray("0") << 0;
     QTest::newRow("leading blank") << " 7" << QByteArray("0") << 0;
     QTest::newRow("digits then text") << "42abc" << QByteArray("42") << 42;
-    QTest::newRow("wraps") << "4294967297" << QByteArray("1") << 1;
+    QTest::newRow("too many digits") << "4294967297" << QByteArray("2147483647") << 100;
   }
   void Save_FieldText_WrittenAsRead() {
     QFETCH(QString, pasted);
