@@ -9,8 +9,8 @@
 #                   and Lexra.ini there are kept)
 #   ./dev.sh test   install what is missing, build and run the whole test suite:
 #                   unit and window tests (offscreen) with a smoke test of the
-#                   real program on Xvfb, the Debian package built, installed,
-#                   used and removed, an AddressSanitizer +
+#                   real program on Xvfb, the Debian package built, checked
+#                   with lintian, installed, used and removed, an AddressSanitizer +
 #                   UndefinedBehaviorSanitizer build with the fuzzers, and a
 #                   ThreadSanitizer build of the core
 set -euo pipefail
@@ -24,7 +24,7 @@ PACKAGES=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
           dict-freedict-eng-fin dict-freedict-fin-eng dict-freedict-pol-eng dict-freedict-ell-eng
           dict-freedict-fin-ind dict-freedict-pol-ind dict-freedict-ell-ind
           qt6-base-dev libgl-dev libxcb1-dev libxcb-xfixes0-dev fonts-liberation2 xvfb xauth xdotool x11-utils xclip imagemagick
-          desktop-file-utils appstream dpkg-dev file)
+          desktop-file-utils appstream dpkg-dev file lintian)
 
 install_missing() {
   local missing=() p
@@ -76,7 +76,8 @@ cmd_run() {
 cmd_test() {
   install_missing
   echo "== unit tests (g++)"
-  configure_and_build build -DCMAKE_BUILD_TYPE=Release
+  # The build the package is made from: with Debian's hardening flags.
+  configure_and_build build -DCMAKE_BUILD_TYPE=Release -DLEXRA_HARDENING=ON
   ctest --test-dir build --output-on-failure -j "$JOBS"
 
   # The Debian package, from the Release build just tested: installed with

@@ -33,6 +33,8 @@ LexraCommandLine ParseLexraCommandLine(std::vector<std::string> args) {
       onlyWords = true;
     } else if (a == "--help" || a == "-h") {
       line.help = true;
+    } else if (a == "--version") {
+      line.version = true;
     } else if (a == "--new-instance") {
       line.newInstance = true;
     } else if (a == "--status") {

@@ -13,6 +13,8 @@ namespace lexra {
 
 struct LexraCommandLine {
   bool help = false;
+  // --version: print the program's version and licence and exit.
+  bool version = false;
   // --new-instance: a window of its own, neither asking nor serving others.
   bool newInstance = false;
   // --status: print the running window's status line and exit.
@@ -40,6 +42,7 @@ inline constexpr const char* kLexraUsage =
     "  --data-dir DIR    every file in DIR (portable mode)\n"
     "  --status          print the open window's status line (exit 1 if none)\n"
     "  --help            print this help\n"
+    "  --version         print the version and licence\n"
     "Files: portable mode when the current directory holds DataEn.dat, DataId.dat or\n"
     "DataPr.dat; otherwise the dictionaries come from $XDG_DATA_DIRS/lexra, your words\n"
     "are kept in $XDG_DATA_HOME/lexra and Lexra.ini in $XDG_CONFIG_HOME/lexra.\n";

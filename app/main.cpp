@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "about/version.h"
 #include "app/command_line.h"
 #include "app/main_window.h"
 #include "app/platform_choice.h"
@@ -63,6 +64,10 @@ int main(int argc, char** argv) {
                            lexra::ResolveFileLocations(lexra::CurrentLocationEnvironment(line.dataDir))))
                    .c_str(),
                stdout);
+    return 0;
+  }
+  if (line.version) {
+    std::fputs(lexra::VersionText("lexra").c_str(), stdout);
     return 0;
   }
   if (line.dataDir && !std::filesystem::is_directory(*line.dataDir)) {

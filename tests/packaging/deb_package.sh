@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
-# The Debian package as a user gets it: installs lexra_*.deb with apt-get
-# (which pulls in its dependencies), then, with a fresh home and from a
-# directory without data, runs the programs from PATH:
+# The Debian package as a user gets it: first Debian's checker, lintian,
+# which must report no error and no warning (the informational tags that do
+# not apply are overridden in the package, each with its reason; a missing
+# hardening flag fails too). Then installs lexra_*.deb with apt-get (which
+# pulls in its dependencies), and, with a fresh home and from a directory
+# without data, runs the programs from PATH:
+#   - each program's --version names the package's version;
 #   - lexra-lookup walked finds "walk";
 #   - lexra on a virtual X server loads the installed dictionary (" OK"); a
 #     second lexra raises that window and exits 0, and "lexra WORD" looks WORD
@@ -32,6 +36,13 @@ finish() {
 }
 trap finish EXIT
 
+echo "-- lintian"
+lint_status=0
+lint=$(lintian --info --show-overrides --fail-on error,warning "$DEB" 2>&1) || lint_status=$?
+printf '%s\n' "$lint" | grep -v '^running with root privileges' || true
+[ "$lint_status" = 0 ] || fail "lintian reports errors or warnings (exit status $lint_status)"
+case "$lint" in *hardening-no-*) fail "lintian: a program lacks a hardening flag" ;; esac
+
 echo "-- installing $(basename "$DEB")"
 dpkg-deb -f "$DEB" Package Version Architecture Depends Recommends
 $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$DEB" >/dev/null
@@ -45,6 +56,12 @@ export XDG_RUNTIME_DIR="$WORK/runtime"
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$WORK/empty"
 chmod 700 "$XDG_RUNTIME_DIR"
 cd "$WORK/empty"
+
+package_version=$(dpkg-deb -f "$DEB" Version)
+for program in lexra lexra-lookup lexra-pack; do
+  first=$(env -u DISPLAY -u WAYLAND_DISPLAY "$program" --version | head -n 1) || fail "$program --version failed"
+  [ "$first" = "$program ${package_version%-*}" ] || fail "$program --version says '$first'; the package is $package_version"
+done
 
 out=$(lexra-lookup walked) || fail "lexra-lookup walked: $out"
 case "$out" in *"walk = "*) ;; *) fail "lexra-lookup walked does not show walk: $out" ;; esac

@@ -10,6 +10,7 @@
 #include <thread>
 #include <unordered_set>
 
+#include "about/version.h"
 #include "data/charset.h"
 #include "data/dictionary_set.h"
 #include "data/packed_file.h"
@@ -50,6 +51,7 @@ constexpr const char* kUsage =
     "                                 lookup can reach\n"
     "  --data-dir DIR                 every file in DIR (portable mode)\n"
     "  --help                         print this help\n"
+    "  --version                      print the version and licence\n"
     "Exit status: 0 found (every query), 1 not found (any query), 2 bad usage.\n"
     "Files: portable mode when the current directory holds DataEn.dat, DataId.dat or\n"
     "DataPr.dat; otherwise the dictionaries come from $XDG_DATA_DIRS/lexra, your words\n"
@@ -65,6 +67,7 @@ struct Options {
   std::optional<bool> suggestions;
   bool json = false;
   bool help = false;
+  bool version = false;
   bool stdinQueries = false;
   bool lineBuffered = false;
   bool loadAll = false;
@@ -149,6 +152,8 @@ std::optional<std::string> ParseArgs(const std::vector<std::string>& args, Optio
       opt.loadAll = true;
     } else if (a == "--help" || a == "-h") {
       opt.help = true;
+    } else if (a == "--version") {
+      opt.version = true;
     } else {
       return "unknown option " + a;
     }
@@ -559,13 +564,17 @@ int RunLookupCli(const std::vector<std::string>& givenArgs, std::istream& in, bo
   std::optional<std::string> problem = ParseArgs(args, opt);
   if (!dataDirProblem.empty()) problem = dataDirProblem;
   const bool batch = opt.stdinQueries || (opt.words.empty() && !inIsTerminal);
-  if (!problem && !opt.help && !batch && opt.words.empty()) problem = "missing word";
+  if (!problem && !opt.help && !opt.version && !batch && opt.words.empty()) problem = "missing word";
   if (problem) {
     err << "lexra-lookup: " << *problem << "\n" << kUsage;
     return 2;
   }
   if (opt.help) {
     out << kUsage << "\n" << DescribeLocations(files);
+    return 0;
+  }
+  if (opt.version) {
+    out << VersionText("lexra-lookup");
     return 0;
   }
   if (dataDir && !std::filesystem::is_directory(*dataDir)) {

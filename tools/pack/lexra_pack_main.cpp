@@ -28,6 +28,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "about/version.h"
 #include "data/atomic_file.h"
 #include "data/charset.h"
 #include "data/file_io.h"
@@ -85,6 +86,8 @@ constexpr const char* kUsage =
     "      --dump also prints every entry as headword TAB meaning, in UTF-8\n"
     "  lexra-pack synthetic --entries N --out FILE [--seed S] [--level L]\n"
     "      writes a made-up dictionary of N entries for benchmarks\n"
+    "  lexra-pack --help | --version\n"
+    "      prints this help, or the version and licence\n"
     "options:\n"
     "  --date       data date stored in the files (default: the dictionary's publication date, else today)\n"
     "  --keep-case  keep the headwords' capital letters (default: fold A-Z, as lookups do)\n"
@@ -542,6 +545,10 @@ int main(int argc, char** argv) {
   if (all.empty() || all[0] == "--help" || all[0] == "-h" || all[0] == "help") {
     (all.empty() ? std::cerr : std::cout) << kUsage;
     return all.empty() ? kExitUsage : 0;
+  }
+  if (all[0] == "--version") {
+    std::cout << lexra::VersionText("lexra-pack");
+    return 0;
   }
   const std::string& command = all[0];
   const std::vector<std::string> rest(all.begin() + 1, all.end());
