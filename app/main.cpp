@@ -94,8 +94,8 @@ int main(int argc, char** argv) {
   const std::string joined = Joined(line.words);
   const std::string words(lexra::CutInstanceLookup(joined));
   if (words.size() < joined.size()) {
-    std::fprintf(stderr, "lexra: the text is longer than %zu bytes; its first %zu bytes are looked up\n",
-                 lexra::kMaxInstanceLookup, words.size());
+    std::fprintf(stderr, "lexra: the text has %zu bytes, more than %zu; its first %zu bytes are looked up\n",
+                 joined.size(), lexra::kMaxInstanceLookup, words.size());
   }
   // Why this start neither asks a running window nor serves later starts,
   // when it does neither although not told to (--new-instance).

@@ -55,8 +55,9 @@ class InstanceServer : public QObject {
 
   InstanceServer(MainWindow& window, QObject* parent = nullptr);
   ~InstanceServer() override;
-  // Listens on `path`. A socket file left by a window that is gone (nobody
-  // answers on it) is removed first, so it never blocks. False when the
+  // Listens on `path`, in a directory of this user's that nobody else may
+  // write. A socket file left by a window that is gone (nobody answers on
+  // it) is removed first, so it never blocks. False when the
   // socket cannot be made (Problem() says why); the window then serves no
   // one.
   bool Listen(const QString& path);
@@ -84,7 +85,8 @@ class InstanceServer : public QObject {
   // The socket file made by the last successful Listen.
   dev_t device_ = 0;
   ino_t inode_ = 0;
-  // Whether the user was told that the socket is lost for good.
+  // Whether the user was told that the lost socket cannot be made again
+  // (once, until it is).
   bool told_ = false;
   // Oldest first.
   std::list<std::shared_ptr<Connection>> connections_;
