@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <limits>
 #include <optional>
 #include <sstream>
 #include <streambuf>
@@ -463,49 +464,58 @@ enum class LineRead { Line, TooLong, End };
 
 // Reads the next line of `in` into `line`, without its LF. A line of more
 // than `cap` bytes before its LF (a CR right before the LF not counted) is
-// TooLong: `line` is left empty and the rest of it is passed over without
-// being kept, so a line of any length costs no more memory than `cap`. End
-// once nothing is left; a last line without LF is still a Line. A failing
-// stream sets badbit on `in`, as std::getline does.
+// TooLong: `line` is left empty and the rest of the line is passed over
+// without being kept, so a line of any length costs no more memory than
+// `cap`. End once nothing is left; a last line without LF is still a Line.
+// A failing stream sets badbit on `in`, as std::getline does.
 LineRead ReadLineWithin(std::istream& in, std::size_t cap, std::string& line) {
   line.clear();
-  const std::istream::sentry ready(in, true);
-  if (!ready) return LineRead::End;
-  std::streambuf& buffer = *in.rdbuf();
-  constexpr auto kEnd = std::char_traits<char>::eof();
   bool any = false;
-  bool tooLong = false;
-  try {
-    for (;;) {
-      const auto c = buffer.sbumpc();
-      if (c == kEnd) {
-        in.setstate(std::ios::eofbit);
-        break;
-      }
-      any = true;
-      const char ch = std::char_traits<char>::to_char_type(c);
-      if (ch == '\n') break;
-      if (tooLong) continue;
+  bool ended = false;  // by its LF or the end of the input
+  {
+    const std::istream::sentry ready(in, true);
+    if (!ready) return LineRead::End;
+    std::streambuf& buffer = *in.rdbuf();
+    try {
       // One byte over the cap is kept: it may be the CR of a CR LF.
-      if (line.size() > cap) {
-        tooLong = true;
-        line.clear();
-        continue;
+      while (line.size() <= cap) {
+        const auto c = buffer.sbumpc();
+        if (std::char_traits<char>::eq_int_type(c, std::char_traits<char>::eof())) {
+          in.setstate(std::ios::eofbit);
+          ended = true;
+          break;
+        }
+        any = true;
+        const char ch = std::char_traits<char>::to_char_type(c);
+        if (ch == '\n') {
+          ended = true;
+          break;
+        }
+        line.push_back(ch);
       }
-      line.push_back(ch);
+      if (!ended) {
+        // The line is one byte over the cap: whole only when that byte is
+        // the CR of its end.
+        const auto next = buffer.sgetc();
+        if (std::char_traits<char>::eq_int_type(next, std::char_traits<char>::eof())) {
+          in.setstate(std::ios::eofbit);
+          ended = true;
+        } else if (std::char_traits<char>::to_char_type(next) == '\n') {
+          buffer.sbumpc();
+          ended = true;
+        }
+      }
+    } catch (...) {
+      in.setstate(std::ios::badbit);
+      line.clear();
+      return LineRead::End;
     }
-  } catch (...) {
-    in.setstate(std::ios::badbit);
-    line.clear();
-    return LineRead::End;
   }
   if (!any) return LineRead::End;
-  if (line.size() > cap && line.back() != '\r') tooLong = true;
-  if (tooLong) {
-    line.clear();
-    return LineRead::TooLong;
-  }
-  return LineRead::Line;
+  if (ended && (line.size() <= cap || line.back() == '\r')) return LineRead::Line;
+  line.clear();
+  if (!ended) in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+  return LineRead::TooLong;
 }
 
 // Batch mode: answers each line of `in` in order. Returns the exit status.
