@@ -9,8 +9,9 @@
 #                   and Lexra.ini there are kept)
 #   ./dev.sh test   install what is missing, build and run the whole test suite:
 #                   unit and window tests (offscreen) with a smoke test of the
-#                   real program on Xvfb, the Debian package built, checked
-#                   with lintian, installed, used and removed, an AddressSanitizer +
+#                   real program on Xvfb, the Debian package built (with
+#                   Debian's hardening flags), checked with lintian,
+#                   installed, used and removed, an AddressSanitizer +
 #                   UndefinedBehaviorSanitizer build with the fuzzers, and a
 #                   ThreadSanitizer build of the core
 set -euo pipefail

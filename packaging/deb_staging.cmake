@@ -16,12 +16,16 @@ if(NOT IS_DIRECTORY "${usr}/bin")
   message(FATAL_ERROR "deb_staging.cmake: no staged programs in ${usr}/bin")
 endif()
 
-set(read_only OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
-set(dirs OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-file(INSTALL "${CPACK_LEXRA_DEB_CHANGELOG}" DESTINATION "${usr}/share/doc/lexra"
-     FILE_PERMISSIONS ${read_only} DIRECTORY_PERMISSIONS ${dirs})
-file(INSTALL "${CPACK_LEXRA_LINTIAN_OVERRIDES}" DESTINATION "${usr}/share/lintian/overrides"
-     RENAME lexra FILE_PERMISSIONS ${read_only} DIRECTORY_PERMISSIONS ${dirs})
+# file(INSTALL) would put DESTDIR, which CPack sets while this runs, in front
+# of the staging directory again: the files are copied by hand.
+function(stage source destination)
+  get_filename_component(dir "${destination}" DIRECTORY)
+  file(MAKE_DIRECTORY "${dir}")
+  file(COPY_FILE "${source}" "${destination}")
+  file(CHMOD "${destination}" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+endfunction()
+stage("${CPACK_LEXRA_DEB_CHANGELOG}" "${usr}/share/doc/lexra/changelog.Debian.gz")
+stage("${CPACK_LEXRA_LINTIAN_OVERRIDES}" "${usr}/share/lintian/overrides/lexra")
 
 file(GLOB programs "${usr}/bin/*")
 foreach(program IN LISTS programs)

@@ -38,10 +38,11 @@ trap finish EXIT
 
 echo "-- lintian"
 lint_status=0
-lint=$(lintian --info --show-overrides --fail-on error,warning "$DEB" 2>&1) || lint_status=$?
+lint=$(lintian --info --fail-on error,warning "$DEB" 2>&1) || lint_status=$?
 printf '%s\n' "$lint" | grep -v '^running with root privileges' || true
 [ "$lint_status" = 0 ] || fail "lintian reports errors or warnings (exit status $lint_status)"
 case "$lint" in *hardening-no-*) fail "lintian: a program lacks a hardening flag" ;; esac
+echo "lintian: no error, no warning"
 
 echo "-- installing $(basename "$DEB")"
 dpkg-deb -f "$DEB" Package Version Architecture Depends Recommends

@@ -23,6 +23,15 @@ for f in bin/lexra bin/lexra-lookup bin/lexra-pack \
   [ -f "$prefix/$f" ] || fail "$f is not installed"
 done
 
+# The copyright file is the machine-readable one (Debian's format).
+head -n 1 "$prefix/share/doc/lexra/copyright" |
+  grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "share/doc/lexra/copyright is not in Debian's machine-readable format"
+# --version of the installed programs.
+for p in lexra-lookup lexra-pack; do
+  "$prefix/bin/$p" --version | head -n 1 | grep -q "^$p [0-9]" || fail "$p --version"
+done
+
 cd "$scratch/empty"
 run() { env -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u XDG_DATA_DIRS HOME="$scratch/home" "$@"; }
 out=$(run "$prefix/bin/lexra-lookup" walked) || fail "lexra-lookup walked: $out"
