@@ -2,8 +2,17 @@
 
 namespace lexra {
 
-bool SelectionTransfers::OwnerChanged(std::uint32_t time, Window owner) {
+bool SelectionTransfers::OwnerChanged(std::uint32_t time, Window owner, Clock::time_point now) {
   pending_ = Change{time, owner};
+  // The changes still on their way when the reader stopped listening do not
+  // count towards the next flood.
+  if (!muted_) {
+    if (now - floodStart_ > kFloodWindow) {
+      floodStart_ = now;
+      floodChanges_ = 0;
+    }
+    ++floodChanges_;
+  }
   confirmed_ = false;
   // An answer on its way was given before this change: it says nothing
   // about the newest owner.
@@ -47,6 +56,28 @@ void SelectionTransfers::FetchRequested() {
 
 SelectionTransfers::Step SelectionTransfers::Next(Clock::time_point now) {
   Step step;
+  if (muted_) {
+    if (now < muteEnd_) {
+      step.wakeAt = muteEnd_;
+      return step;
+    }
+    // Whatever happened meanwhile, the owner now is the one that counts.
+    muted_ = false;
+    floodStart_ = now;
+    floodChanges_ = 0;
+    pending_ = Change{};
+    confirmed_ = false;
+    if (checking_) checkStale_ = true;
+    step.kind = Step::Kind::Listen;
+    return step;
+  }
+  if (floodChanges_ >= kFloodChanges) {
+    muted_ = true;
+    muteEnd_ = now + kMuteTime;
+    step.kind = Step::Kind::Mute;
+    step.wakeAt = muteEnd_;
+    return step;
+  }
   if (!pending_ || inFlight_) return step;
   if (pending_->owner && *pending_->owner == 0) {
     // Knowing that nobody holds it asks nobody anything.

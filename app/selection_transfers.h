@@ -18,7 +18,15 @@
 //     while changes come faster than the server answers, nobody is asked
 //     for anything;
 //   - a transfer starts at most once every kMinTransferGap, so a slower
-//     flood costs its owners 20 requests a second, not one per change.
+//     flood costs its owners 50 requests a second, not one per change;
+//   - kFloodChanges changes within kFloodWindow are a flood, which the
+//     reader stops listening to (Mute) for kMuteTime: the server stops
+//     sending them, instead of the reader spending its time reading
+//     changes it would forget. Listening again (Listen), it cannot know what
+//     happened meanwhile, so it asks the server who owns the selection and
+//     fetches that owner's text as it is then. A flood that goes on is
+//     heard again at once and muted again; the copy that ends it is read
+//     within kMuteTime.
 // So at most one transfer per selection is ever in flight, and what is kept
 // about the changes is one change, however many arrive.
 #pragma once
@@ -31,7 +39,13 @@ namespace lexra {
 
 // The shortest time between the starts of two transfers of one selection.
 // The first change after a quiet time is fetched at once.
-inline constexpr std::chrono::milliseconds kMinTransferGap{50};
+inline constexpr std::chrono::milliseconds kMinTransferGap{20};
+// A flood: kFloodChanges changes within kFloodWindow, far more than the
+// programs the user copies or selects in make (a selection dragged that
+// fast is only read up to kMuteTime late); muted for kMuteTime.
+inline constexpr int kFloodChanges = 100;
+inline constexpr std::chrono::milliseconds kFloodWindow{100};
+inline constexpr std::chrono::milliseconds kMuteTime{100};
 
 class SelectionTransfers {
  public:
@@ -46,6 +60,8 @@ class SelectionTransfers {
       Check,    // ask the server who owns the selection; answer with CheckAnswered
       Start,    // start a transfer of the owner's text, asked at server time `time`
       NoOwner,  // nobody holds the selection: it holds no text
+      Mute,     // stop listening to the changes of owner (until `wakeAt`)
+      Listen,   // listen to them again; whatever came meanwhile is not known
     };
     Kind kind = Kind::Wait;
     std::uint32_t time = 0;  // Start: the change's server time; 0 is the current time
@@ -57,9 +73,9 @@ class SelectionTransfers {
   SelectionTransfers() = default;
 
   // The owner changed to `owner` (0: nobody holds the selection now) at
-  // server time `time`. Returns whether the transfer in flight is to be
-  // dropped (its answer, if any, is ignored).
-  bool OwnerChanged(std::uint32_t time, Window owner);
+  // server time `time`; the reader read it at `now`. Returns whether the
+  // transfer in flight is to be dropped (its answer, if any, is ignored).
+  bool OwnerChanged(std::uint32_t time, Window owner, Clock::time_point now);
   // The server's answer to a Check: the owner then, or nullopt when it gave
   // none (an error).
   void CheckAnswered(std::optional<Window> owner);
@@ -74,11 +90,12 @@ class SelectionTransfers {
   void TransferEnded() noexcept { inFlight_ = false; }
   // The events that had arrived are all read: what to do at `now`. A Start
   // puts the transfer in flight and forgets the change it acts on; a Check
-  // waits for its answer.
+  // waits for its answer. After a Mute or a Listen, Next tells what follows.
   Step Next(Clock::time_point now);
 
   bool InFlight() const noexcept { return inFlight_; }
   bool Checking() const noexcept { return checking_; }
+  bool Muted() const noexcept { return muted_; }
   // Whether a change waits to be acted on.
   bool ChangePending() const noexcept { return pending_.has_value(); }
 
@@ -95,6 +112,11 @@ class SelectionTransfers {
   bool requested_ = false;
   bool inFlight_ = false;
   std::optional<Clock::time_point> lastStart_;
+  // The changes heard since `floodStart_`, and the mute.
+  Clock::time_point floodStart_;
+  int floodChanges_ = 0;
+  bool muted_ = false;
+  Clock::time_point muteEnd_;
 };
 
 }  // namespace lexra

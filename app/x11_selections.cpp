@@ -73,6 +73,11 @@ struct FreeDeleter {
 template <typename T>
 using Reply = std::unique_ptr<T, FreeDeleter>;
 
+// The changes of owner the reader hears of.
+constexpr std::uint32_t kOwnerEvents = XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
+                                       XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
+                                       XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE;
+
 xcb_atom_t Intern(xcb_connection_t* c, const char* name) {
   Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
       c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
@@ -116,10 +121,7 @@ std::unique_ptr<X11Selections> X11Selections::Connect(const char* display) {
                     XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
   std::unique_ptr<X11Selections> self(new X11Selections(c, window, xfixes->first_event));
   if (!self->InternAtoms()) return nullptr;
-  const std::uint32_t mask = XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
-                             XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
-                             XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE;
-  for (auto& s : self->selections_) xcb_xfixes_select_selection_input(c, window, s->atom, mask);
+  for (auto& s : self->selections_) xcb_xfixes_select_selection_input(c, window, s->atom, kOwnerEvents);
   xcb_flush(c);
   if (xcb_connection_has_error(c) != 0) return nullptr;
   return self;
@@ -263,25 +265,36 @@ void X11Selections::ProcessEvents() {
 }
 
 void X11Selections::Advance(Selection& s) {
-  const SelectionTransfers::Step step = s.plan.Next(SelectionTransfers::Clock::now());
-  switch (step.kind) {
-    case SelectionTransfers::Step::Kind::Check:
-      s.checkSequence = xcb_get_selection_owner(connection_, s.atom).sequence;
-      s.answered = false;
-      break;
-    case SelectionTransfers::Step::Kind::Start:
-      s.wake->stop();
-      Start(s, step.time);
-      break;
-    case SelectionTransfers::Step::Kind::NoOwner:
-      Finish(s, {}, false, false);
-      break;
-    case SelectionTransfers::Step::Kind::Wait:
-      if (step.wakeAt && !s.wake->isActive()) {
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(*step.wakeAt - SelectionTransfers::Clock::now());
-        s.wake->start(std::max(left, std::chrono::milliseconds(0)));
-      }
-      break;
+  using Kind = SelectionTransfers::Step::Kind;
+  // A Mute or a Listen is followed by what comes next (at most one of each).
+  for (int i = 0; i < 3; ++i) {
+    const auto now = SelectionTransfers::Clock::now();
+    const SelectionTransfers::Step step = s.plan.Next(now);
+    if (step.wakeAt) {
+      // The earliest time asked for wins.
+      const auto left =
+          std::max(std::chrono::ceil<std::chrono::milliseconds>(*step.wakeAt - now), std::chrono::milliseconds(0));
+      if (!s.wake->isActive() || left.count() < s.wake->remainingTime()) s.wake->start(left);
+    }
+    switch (step.kind) {
+      case Kind::Mute:
+      case Kind::Listen:
+        xcb_xfixes_select_selection_input(connection_, window_, s.atom, step.kind == Kind::Mute ? 0 : kOwnerEvents);
+        continue;
+      case Kind::Check:
+        s.checkSequence = xcb_get_selection_owner(connection_, s.atom).sequence;
+        s.answered = false;
+        break;
+      case Kind::Start:
+        Start(s, step.time);
+        break;
+      case Kind::NoOwner:
+        Finish(s, {}, false, false);
+        break;
+      case Kind::Wait:
+        break;
+    }
+    return;
   }
 }
 
@@ -341,7 +354,7 @@ void X11Selections::OnOwnerChanged(const void* raw) {
     if (event->selection != s.atom) continue;
     // Only noted: the pass acts on the newest change once it has read all.
     s.known = false;
-    if (s.plan.OwnerChanged(event->selection_timestamp, event->owner)) Cancel(s);
+    if (s.plan.OwnerChanged(event->selection_timestamp, event->owner, SelectionTransfers::Clock::now())) Cancel(s);
   }
 }
 

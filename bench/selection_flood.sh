@@ -3,14 +3,17 @@
 # virtual X server (Xvfb), with the real dictionary and lexra in the
 # background watching the clipboard and the selection. For the clipboard and
 # for the selection (PRIMARY), with a flooder that never answers and with
-# one that refuses every request (bench/selection_flood.cpp):
-#   a flood of SECONDS (10 by default) of owner changes, as fast as the
-#   server takes them, then a word copied (or selected) by the next owner;
+# one that refuses every request (bench/selection_flood.cpp), each with a
+# fresh lexra:
+#   a flood of 10 s of owner changes, then a word copied (or selected) by
+#   the next owner;
 # with the goals: the word answered within 1 s of its copy, lexra's peak
 # memory over the flood under 10 MB above what it used before, and the next
 # owner receiving under 100 requests (in the 5 s after its copy).
-# LEXRA=path/to/lexra measures another build of the program; RATE=N floods
-# at N changes a second instead.
+# The floods run at 45,000 changes a second, then as fast as the server
+# takes them (RATES="45000 0": 0 is as fast as it goes).
+# LEXRA=path/to/lexra measures another build of the program;
+# SECONDS_OF_FLOOD=N floods for N seconds.
 # Run from the repository root after a Release build:  bench/selection_flood.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,7 +21,7 @@ ROOT=$PWD
 BUILD=${BUILD:-$ROOT/build}
 LEXRA=$(realpath "${LEXRA:-$BUILD/app/lexra}")  # another binary to compare with
 SECONDS_OF_FLOOD=${SECONDS_OF_FLOOD:-10}
-RATE=${RATE:-0}  # owner changes a second; 0: as fast as the server takes them
+RATES=${RATES:-45000 0}
 WORK=$(mktemp -d)
 # shellcheck source=../tools/lib/xvfb.sh
 . "$ROOT/tools/lib/xvfb.sh"
@@ -47,13 +50,14 @@ start_lexra() {
   done
 }
 
+rate_name() { if [ "$RATE" = 0 ]; then echo "full speed"; else echo "$RATE a second"; fi; }
 verdict() {  # value, limit
   awk -v v="$1" -v l="$2" 'BEGIN { print (v != "" && v + 0 < l + 0) ? "goal met" : "GOAL MISSED" }'
 }
 kb() { awk -v k="$1:" '$1 == k {print $2}' "/proc/$LEXRA_PID/status"; }
 
 flood() {  # selection, flooder kind, word
-  echo "== $1: a $2 flooder, then \"$3\" copied"
+  echo "== $1: a $2 flooder at $(rate_name), then \"$3\" copied"
   start_lexra
   # Peak memory counts from here ("5" resets the high-water mark).
   echo 5 > "/proc/$LEXRA_PID/clear_refs"
@@ -72,7 +76,9 @@ flood() {  # selection, flooder kind, word
   stop_lexra
 }
 
-flood clipboard silent elephant
-flood clipboard refuse mountain
-flood primary silent kucing
-flood primary refuse sekolah
+for RATE in $RATES; do
+  flood clipboard silent elephant
+  flood clipboard refuse mountain
+  flood primary silent kucing
+  flood primary refuse sekolah
+done
