@@ -1,13 +1,16 @@
 #include "app/x11_selections.h"
 
 #include <xcb/xcb.h>
+#include <xcb/xcbext.h>
 #include <xcb/xfixes.h>
 
 #include <QSocketNotifier>
 #include <QString>
 #include <QTimer>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "skin/qt/qt_text.h"
@@ -17,7 +20,6 @@ namespace lexra {
 struct X11Selections::Selection {
   Which which;
   xcb_atom_t atom = XCB_ATOM_NONE;
-  bool wanted = false;
   // What the reader gives: valid once `known`.
   bool known = false;
   std::string text;
@@ -32,7 +34,15 @@ struct X11Selections::Selection {
   xcb_atom_t incrType = XCB_ATOM_NONE;
   std::string data;
   std::size_t received = 0;
+  std::size_t started = 0;
   QTimer* timeout = nullptr;
+  // Which change to fetch, and when.
+  SelectionTransfers plan;
+  QTimer* wake = nullptr;
+  // The owner check going on: its request, and its answer once read.
+  unsigned int checkSequence = 0;
+  bool answered = false;
+  std::optional<xcb_window_t> answeredOwner;
   std::unique_ptr<SelectionReader> reader;
 };
 
@@ -40,7 +50,11 @@ class X11Selections::SelectionReader final : public ClipboardReader {
  public:
   SelectionReader(X11Selections& owner, Selection& s) : owner_(owner), s_(s) {}
   std::string Text() override {
-    if (!s_.known && !s_.fetching) owner_.Start(s_, XCB_CURRENT_TIME);
+    if (!s_.known && !s_.fetching) {
+      s_.plan.FetchRequested();
+      owner_.Advance(s_);
+      owner_.Flush();
+    }
     return s_.known ? s_.text : std::string();
   }
   bool HasText() override { return s_.known && s_.hasText; }
@@ -58,6 +72,11 @@ struct FreeDeleter {
 };
 template <typename T>
 using Reply = std::unique_ptr<T, FreeDeleter>;
+
+// The changes of owner the reader hears of.
+constexpr std::uint32_t kOwnerEvents = XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
+                                       XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
+                                       XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE;
 
 xcb_atom_t Intern(xcb_connection_t* c, const char* name) {
   Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
@@ -102,10 +121,7 @@ std::unique_ptr<X11Selections> X11Selections::Connect(const char* display) {
                     XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
   std::unique_ptr<X11Selections> self(new X11Selections(c, window, xfixes->first_event));
   if (!self->InternAtoms()) return nullptr;
-  const std::uint32_t mask = XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
-                             XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
-                             XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE;
-  for (auto& s : self->selections_) xcb_xfixes_select_selection_input(c, window, s->atom, mask);
+  for (auto& s : self->selections_) xcb_xfixes_select_selection_input(c, window, s->atom, kOwnerEvents);
   xcb_flush(c);
   if (xcb_connection_has_error(c) != 0) return nullptr;
   return self;
@@ -124,6 +140,15 @@ X11Selections::X11Selections(xcb_connection_t* connection, std::uint32_t window,
     connect(s->timeout, &QTimer::timeout, this, [this, raw] {
       // The owner stopped answering: give up; nothing waited for it.
       Fail(*raw);
+      Advance(*raw);
+      Flush();
+    });
+    s->wake = new QTimer(this);
+    s->wake->setSingleShot(true);
+    s->wake->setTimerType(Qt::PreciseTimer);
+    connect(s->wake, &QTimer::timeout, this, [this, raw] {
+      Advance(*raw);
+      Flush();
     });
     selections_[static_cast<int>(which)] = std::move(s);
   }
@@ -153,19 +178,36 @@ std::size_t X11Selections::BytesReceived(Which which) const {
   return selections_[static_cast<int>(which)]->received;
 }
 
-void X11Selections::SetWanted(Which which, bool wanted) {
-  Selection& s = *selections_[static_cast<int>(which)];
-  s.wanted = wanted;
-  if (wanted && !s.known && !s.fetching) Start(s, XCB_CURRENT_TIME);
+std::size_t X11Selections::TransfersStarted(Which which) const {
+  return selections_[static_cast<int>(which)]->started;
 }
 
-void X11Selections::ProcessEvents() {
-  if (xcb_connection_has_error(connection_) != 0) {
-    // The server is gone: the readers keep what they have.
-    notifier_->setEnabled(false);
-    return;
-  }
-  while (xcb_generic_event_t* raw = xcb_poll_for_event(connection_)) {
+void X11Selections::SetWanted(Which which, bool wanted) {
+  Selection& s = *selections_[static_cast<int>(which)];
+  s.plan.SetWanted(wanted);
+  Advance(s);
+  Flush();
+}
+
+void X11Selections::Flush() {
+  xcb_flush(connection_);
+  // A write the server was slow to take may have read what it sent
+  // meanwhile into the connection's queues, where the notifier does not see
+  // it: a pass looks.
+  QueuePass();
+}
+
+void X11Selections::QueuePass() {
+  if (passQueued_) return;
+  passQueued_ = true;
+  QMetaObject::invokeMethod(this, &X11Selections::ProcessEvents, Qt::QueuedConnection);
+}
+
+bool X11Selections::ReadEvents(int& read, bool queuedOnly) {
+  for (; read < kEventsPerPass; ++read) {
+    xcb_generic_event_t* raw =
+        queuedOnly ? xcb_poll_for_queued_event(connection_) : xcb_poll_for_event(connection_);
+    if (raw == nullptr) return true;
     Reply<xcb_generic_event_t> event(raw);
     const std::uint8_t type = event->response_type & 0x7F;
     if (type == XCB_SELECTION_NOTIFY) {
@@ -178,11 +220,89 @@ void X11Selections::ProcessEvents() {
     // Errors (type 0) of an abandoned transfer and every other event are
     // of no interest.
   }
+  return false;
+}
+
+void X11Selections::ProcessEvents() {
+  passQueued_ = false;
+  if (xcb_connection_has_error(connection_) != 0) {
+    // The server is gone: the readers keep what they have.
+    notifier_->setEnabled(false);
+    return;
+  }
+  int read = 0;
+  bool drained = ReadEvents(read, /*queuedOnly=*/false);
+  if (drained) {
+    // The answers to owner checks. The events the server sent before an
+    // answer have arrived by the time it has, but reading it may have put
+    // some in the queue behind it: they are handled before the answer.
+    for (auto& s : selections_) {
+      if (!s->plan.Checking() || s->answered) continue;
+      void* reply = nullptr;
+      xcb_generic_error_t* error = nullptr;
+      if (xcb_poll_for_reply(connection_, s->checkSequence, &reply, &error) == 0) continue;
+      s->answered = true;
+      s->answeredOwner.reset();
+      if (reply != nullptr) s->answeredOwner = static_cast<xcb_get_selection_owner_reply_t*>(reply)->owner;
+      std::free(reply);
+      std::free(error);
+    }
+    drained = ReadEvents(read, /*queuedOnly=*/true);
+  }
+  if (drained) {
+    for (auto& s : selections_) {
+      if (!s->answered) continue;
+      s->answered = false;
+      s->plan.CheckAnswered(s->answeredOwner);
+    }
+  }
+  // Only now, with what had arrived read, is the newest change known.
+  for (auto& s : selections_) Advance(*s);
+  xcb_flush(connection_);
+  // More may be waiting, already read from the socket (so the notifier
+  // would not tell): the next pass comes after the window's own events.
+  if (!drained) QueuePass();
+}
+
+void X11Selections::Advance(Selection& s) {
+  using Kind = SelectionTransfers::Step::Kind;
+  // A Mute or a Listen is followed by what comes next (at most one of each).
+  for (int i = 0; i < 3; ++i) {
+    const auto now = SelectionTransfers::Clock::now();
+    const SelectionTransfers::Step step = s.plan.Next(now);
+    if (step.wakeAt) {
+      // The earliest time asked for wins.
+      const auto left =
+          std::max(std::chrono::ceil<std::chrono::milliseconds>(*step.wakeAt - now), std::chrono::milliseconds(0));
+      if (!s.wake->isActive() || left.count() < s.wake->remainingTime()) s.wake->start(left);
+    }
+    switch (step.kind) {
+      case Kind::Mute:
+      case Kind::Listen:
+        xcb_xfixes_select_selection_input(connection_, window_, s.atom, step.kind == Kind::Mute ? 0 : kOwnerEvents);
+        continue;
+      case Kind::Check:
+        s.checkSequence = xcb_get_selection_owner(connection_, s.atom).sequence;
+        s.answered = false;
+        break;
+      case Kind::Start:
+        Start(s, step.time);
+        break;
+      case Kind::NoOwner:
+        Finish(s, {}, false, false);
+        break;
+      case Kind::Wait:
+        break;
+    }
+    return;
+  }
 }
 
 void X11Selections::Start(Selection& s, std::uint32_t time) {
-  Cancel(s);
-  if (xcb_connection_has_error(connection_) != 0) return;
+  if (xcb_connection_has_error(connection_) != 0) {
+    s.plan.TransferEnded();
+    return;
+  }
   // Each transfer gets a property of its own from a ring, so a late answer
   // to an abandoned transfer never lands in the current one.
   s.fetching = true;
@@ -192,27 +312,26 @@ void X11Selections::Start(Selection& s, std::uint32_t time) {
   s.incr = false;
   s.data.clear();
   s.received = 0;
+  ++s.started;
   xcb_delete_property(connection_, window_, s.property);
   xcb_convert_selection(connection_, window_, s.atom, s.target, s.property, time);
-  xcb_flush(connection_);
   s.timeout->start(kStepTimeout);
 }
 
 void X11Selections::Cancel(Selection& s, bool deleteProperty) {
   if (!s.fetching) return;
   s.fetching = false;
+  s.plan.TransferEnded();
   s.timeout->stop();
   // What an owner wrote stays on the server only until it is deleted.
-  if (deleteProperty) {
-    xcb_delete_property(connection_, window_, s.property);
-    xcb_flush(connection_);
-  }
+  if (deleteProperty) xcb_delete_property(connection_, window_, s.property);
   s.data = std::string();
 }
 
 void X11Selections::Finish(Selection& s, std::string text, bool hasText, bool tooLong) {
   if (s.fetching) {
     s.fetching = false;
+    s.plan.TransferEnded();
     s.timeout->stop();
   }
   s.data = std::string();
@@ -233,14 +352,9 @@ void X11Selections::OnOwnerChanged(const void* raw) {
   for (auto& p : selections_) {
     Selection& s = *p;
     if (event->selection != s.atom) continue;
+    // Only noted: the pass acts on the newest change once it has read all.
     s.known = false;
-    if (event->owner == XCB_WINDOW_NONE) {
-      Fail(s);  // nobody holds it: no text
-    } else if (s.wanted) {
-      Start(s, event->selection_timestamp);
-    } else {
-      Cancel(s);
-    }
+    if (s.plan.OwnerChanged(event->selection_timestamp, event->owner, SelectionTransfers::Clock::now())) Cancel(s);
   }
 }
 

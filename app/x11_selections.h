@@ -13,6 +13,13 @@
 // INCR owner announces, or from the bytes received so far) and reads as too
 // long; an owner that stops answering is given up after a timeout, without
 // anything waiting for it.
+//
+// Which change of owner is fetched, and when, is SelectionTransfers'
+// choice (app/selection_transfers.h): only the newest change counts, a
+// change drops the transfer under way, and at most one transfer per
+// selection is in flight, however fast a program takes the selection. The
+// events are read in bounded passes, so a flood of them never holds the
+// window, and what is kept of them is one change per selection.
 #pragma once
 
 #include <QObject>
@@ -24,6 +31,7 @@
 #include <string>
 
 #include "app/clipboard_watcher.h"
+#include "app/selection_transfers.h"
 
 struct xcb_connection_t;
 class QSocketNotifier;
@@ -37,6 +45,9 @@ class X11Selections final : public QObject {
   enum class Which { Clipboard = 0, Primary = 1 };
   // How long an owner may take to answer one step of a transfer.
   static constexpr std::chrono::milliseconds kStepTimeout{3000};
+  // The most events one pass reads before the window's other events get
+  // their turn (and the selections' newest changes are acted on).
+  static constexpr int kEventsPerPass = 1024;
 
   // Connects to the X server named `display` (null: $DISPLAY). Null when
   // there is no server or it lacks the XFixes extension.
@@ -56,6 +67,8 @@ class X11Selections final : public QObject {
 
   // Bytes of `which` received from its owner by the last transfer.
   std::size_t BytesReceived(Which which) const;
+  // Transfers of `which` started so far.
+  std::size_t TransfersStarted(Which which) const;
 
  signals:
   // A transfer of `which` ended (with its text, too long, or failed): its
@@ -69,7 +82,19 @@ class X11Selections final : public QObject {
 
   X11Selections(xcb_connection_t* connection, std::uint32_t window, std::uint8_t xfixesFirstEvent);
   bool InternAtoms();
+  // One pass: reads at most kEventsPerPass events and the answers to owner
+  // checks, then acts on the newest changes.
   void ProcessEvents();
+  // Reads and handles events until none is left (true) or kEventsPerPass
+  // have been read in the pass (`read` counts them); with `queuedOnly`,
+  // only those the connection has already read from the socket.
+  bool ReadEvents(int& read, bool queuedOnly);
+  // Does what the selection's SelectionTransfers says now. The caller
+  // flushes the connection.
+  void Advance(Selection& s);
+  // Flushes outside a pass, and makes sure one follows.
+  void Flush();
+  void QueuePass();
   void Start(Selection& s, std::uint32_t time);
   void Cancel(Selection& s, bool deleteProperty = true);
   void Finish(Selection& s, std::string text, bool hasText, bool tooLong);
@@ -89,6 +114,8 @@ class X11Selections final : public QObject {
   std::size_t nextProperty_ = 0;
   std::array<std::unique_ptr<Selection>, 2> selections_;
   QSocketNotifier* notifier_ = nullptr;
+  // A pass is queued.
+  bool passQueued_ = false;
 };
 
 }  // namespace lexra

@@ -1,6 +1,7 @@
 // The program's own reader of the X11 selections against real owners on a
 // virtual X server (run by x11_selections_test.sh): xclip copies and
-// selects, a client of the test's own takes a selection and never answers.
+// selects, a client of the test's own takes a selection and never answers,
+// another takes it thousands of times a second.
 #include "app/x11_selections.h"
 
 #include <xcb/xcb.h>
@@ -11,9 +12,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 
 using lexra::X11Selections;
 using Which = X11Selections::Which;
@@ -98,12 +102,133 @@ class IncrOwner {
   std::unique_ptr<QSocketNotifier> notifier_;
 };
 
+xcb_atom_t SelectionAtom(xcb_connection_t* c, Which which) {
+  if (which == Which::Primary) return XCB_ATOM_PRIMARY;
+  xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 9, "CLIPBOARD"), nullptr);
+  const xcb_atom_t atom = r->atom;
+  free(r);
+  return atom;
+}
+
+// Answers a selection request with `property` (none: refused).
+void Notify(xcb_connection_t* c, const xcb_selection_request_event_t& r, xcb_atom_t property) {
+  xcb_selection_notify_event_t n{};
+  n.response_type = XCB_SELECTION_NOTIFY;
+  n.time = r.time;
+  n.requestor = r.requestor;
+  n.selection = r.selection;
+  n.target = r.target;
+  n.property = property;
+  xcb_send_event(c, 0, r.requestor, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&n));
+}
+
+// A hostile client, on a thread of its own: it takes `which` again and
+// again, at most `count` times and for at most `limit`, as fast as the
+// server takes its requests. A silent one never reads its events (a
+// transfer asked of it is never answered); any other refuses every request.
+class Flooder {
+ public:
+  Flooder(Which which, bool silent, int count, std::chrono::milliseconds limit) {
+    thread_ = std::thread([=, this] {
+      xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+      const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+      const xcb_window_t w = xcb_generate_id(c);
+      xcb_create_window(c, XCB_COPY_FROM_PARENT, w, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                        XCB_COPY_FROM_PARENT, 0, nullptr);
+      const xcb_atom_t atom = SelectionAtom(c, which);
+      const auto start = std::chrono::steady_clock::now();
+      int made = 0;
+      while (made < count && std::chrono::steady_clock::now() - start < limit) {
+        for (int i = 0; i < 500 && made < count; ++i, ++made) xcb_set_selection_owner(c, w, atom, XCB_CURRENT_TIME);
+        xcb_flush(c);
+        while (!silent && (event_ = xcb_poll_for_event(c)) != nullptr) {
+          if ((event_->response_type & 0x7F) == XCB_SELECTION_REQUEST) {
+            Notify(c, *reinterpret_cast<xcb_selection_request_event_t*>(event_), XCB_ATOM_NONE);
+          }
+          free(event_);
+        }
+      }
+      // Every change has reached the server.
+      free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+      changes = made;
+      done = true;
+      // Holds on (still owning nothing the next owner did not take) until
+      // the test ends.
+      while (!stop) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      xcb_disconnect(c);
+    });
+  }
+  ~Flooder() {
+    stop = true;
+    thread_.join();
+  }
+  std::atomic<bool> done = false;
+  std::atomic<int> changes = 0;
+
+ private:
+  std::atomic<bool> stop = false;
+  xcb_generic_event_t* event_ = nullptr;
+  std::thread thread_;
+};
+
+// An owner that serves `text` (UTF8_STRING or STRING) and counts the
+// requests it gets.
+class CountingOwner {
+ public:
+  CountingOwner(Which which, std::string text) : text_(std::move(text)) {
+    c_ = xcb_connect(nullptr, nullptr);
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
+    const xcb_window_t w = xcb_generate_id(c_);
+    xcb_create_window(c_, XCB_COPY_FROM_PARENT, w, screen->root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, 11, "UTF8_STRING"), nullptr);
+    utf8_ = r->atom;
+    free(r);
+    xcb_set_selection_owner(c_, w, SelectionAtom(c_, which), XCB_CURRENT_TIME);
+    xcb_flush(c_);
+    notifier_ = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(c_), QSocketNotifier::Read);
+    QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { Serve(); });
+  }
+  ~CountingOwner() {
+    notifier_.reset();
+    xcb_disconnect(c_);
+  }
+  int requests = 0;
+
+ private:
+  void Serve() {
+    while (xcb_generic_event_t* e = xcb_poll_for_event(c_)) {
+      if ((e->response_type & 0x7F) == XCB_SELECTION_REQUEST) {
+        const auto& r = *reinterpret_cast<xcb_selection_request_event_t*>(e);
+        ++requests;
+        xcb_atom_t property = XCB_ATOM_NONE;
+        if (r.target == utf8_ || r.target == XCB_ATOM_STRING) {
+          property = r.property;
+          xcb_change_property(c_, XCB_PROP_MODE_REPLACE, r.requestor, property, r.target, 8,
+                              static_cast<std::uint32_t>(text_.size()), text_.data());
+        }
+        Notify(c_, r, property);
+      }
+      free(e);
+    }
+    xcb_flush(c_);
+  }
+
+  std::string text_;
+  xcb_connection_t* c_;
+  xcb_atom_t utf8_;
+  std::unique_ptr<QSocketNotifier> notifier_;
+};
+
 class X11SelectionsTest : public QObject {
   Q_OBJECT
 
  private:
   std::unique_ptr<X11Selections> x_;
   QTemporaryDir dir_;
+  // Held for the whole run: an X server resets when its last client
+  // leaves, and refuses connections meanwhile.
+  xcb_connection_t* keepAlive_ = nullptr;
 
   // xclip takes `selection` ("clipboard" or "primary") with `bytes`, from a
   // file, and serves it from the background until another owner comes.
@@ -127,6 +252,12 @@ class X11SelectionsTest : public QObject {
     x_->SetWanted(which, true);
     QTRY_VERIFY(!changed.isEmpty());
   }
+
+  void initTestCase() {
+    keepAlive_ = xcb_connect(nullptr, nullptr);
+    QVERIFY(xcb_connection_has_error(keepAlive_) == 0);
+  }
+  void cleanupTestCase() { xcb_disconnect(keepAlive_); }
 
   void init() {
     x_ = X11Selections::Connect();
@@ -231,6 +362,37 @@ class X11SelectionsTest : public QObject {
     xcb_disconnect(c);
     // The owner gone: the clipboard holds nothing.
     QTRY_VERIFY(!x_->Reader(Which::Clipboard).HasText());
+  }
+
+  void aFloodOfOwners_startsFewTransfers_theNextOwnerIsAskedOnce_data() {
+    QTest::addColumn<Which>("which");
+    QTest::addColumn<bool>("silent");
+    QTest::newRow("clipboard, a flooder that never answers") << Which::Clipboard << true;
+    QTest::newRow("clipboard, a flooder that refuses") << Which::Clipboard << false;
+    QTest::newRow("selection, a flooder that never answers") << Which::Primary << true;
+    QTest::newRow("selection, a flooder that refuses") << Which::Primary << false;
+  }
+  void aFloodOfOwners_startsFewTransfers_theNextOwnerIsAskedOnce() {
+    QFETCH(Which, which);
+    QFETCH(bool, silent);
+    Want(which);
+    const std::size_t startedBefore = x_->TransfersStarted(which);
+    const auto floodStart = std::chrono::steady_clock::now();
+    Flooder flooder(which, silent, 200000, std::chrono::milliseconds(1500));
+    QTRY_VERIFY_WITH_TIMEOUT(flooder.done, 10000);
+    const auto flood = std::chrono::steady_clock::now() - floodStart;
+    QVERIFY(flooder.changes > 1000);
+    // The transfers the flood cost: one a gap at most (and one more for the
+    // change that came after the last gap), not one a change.
+    const std::size_t started = x_->TransfersStarted(which) - startedBefore;
+    QVERIFY2(started <= static_cast<std::size_t>(flood / lexra::kMinTransferGap) + 2,
+             qPrintable(QStringLiteral("%1 transfers for %2 changes").arg(started).arg(flooder.changes)));
+    // The next owner is read, and asked only for its text.
+    CountingOwner next(which, "walked");
+    EXPECT_READS(which, "walked");
+    QTest::qWait(300);  // room for requests that must not come
+    QVERIFY2(next.requests <= 2, qPrintable(QStringLiteral("%1 requests").arg(next.requests)));
+    QCOMPARE(x_->Reader(which).Text(), std::string("walked"));
   }
 };
 
