@@ -6,6 +6,7 @@
 #include <span>
 
 #include "data/file_io.h"
+#include "lookup/english_inflections.h"
 
 namespace lexra {
 
@@ -58,6 +59,16 @@ std::optional<EnglishExceptions> ReadEnglishExceptions(const std::filesystem::pa
   } catch (const std::bad_alloc&) {
     return std::nullopt;
   }
+}
+
+BaseFormSources::BaseFormSources() = default;
+BaseFormSources::~BaseFormSources() = default;
+
+void BaseFormSources::PublishEnglishLexicon(std::unique_ptr<EnglishLexicon> lexicon) noexcept {
+  if (!lexicon || lexiconSlot_.owned) return;
+  EnglishLexicon* const view = lexicon.get();
+  lexiconSlot_.owned = std::move(lexicon);
+  lexicon_.store(view, std::memory_order_release);
 }
 
 std::vector<std::string> IndonesianCliticForms(std::string_view word) {

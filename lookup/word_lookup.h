@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,7 @@
 namespace lexra {
 
 class BaseFormSources;
+class InflectedFormTable;
 struct Suggestion;
 
 // The status line of a miss that shows suggestions in WordList.
@@ -45,6 +47,7 @@ class WordLookup {
   // (the program passes its working directory).
   WordLookup(const DictionarySets& sets, const LookupInputs& inputs, LookupOutputs outputs,
              std::filesystem::path userDir);
+  ~WordLookup();
 
   // Looks up the text of WordEdit: does nothing when it is blank; otherwise
   // prepares it (PrepareWord with AutoRemAlpha), runs SearchWord and, when
@@ -146,6 +149,11 @@ class WordLookup {
   bool SearchBaseForms(const std::vector<std::string>& tried);
   // The last step of a miss: shows the suggestions for LookupWord.
   void ShowSuggestions();
+  // The inflected forms of the English headwords, built on the first call
+  // that finds the lexicon published and again when the English set or the
+  // lexicon has changed since; nullptr while there is no lexicon or the
+  // "BaseForms" option is off.
+  const InflectedFormTable* FormTable() const;
   // One pass (English or Indonesian): the user file, then the packed set.
   void SearchPass(std::string_view word, const DictionarySet& set, UserWordKind userKind,
                   lexra::FoundLanguage language, bool& found, std::size_t& related);
@@ -162,6 +170,7 @@ class WordLookup {
   bool suggestionsEnabled_ = false;
   std::function<void()> beforeMissSteps_;
   std::vector<std::string> suggestions_;
+  mutable std::unique_ptr<InflectedFormTable> forms_;  // FormTable's cache
 
   std::vector<std::string> shownWords_;
   std::vector<std::string> shownMeanings_;
