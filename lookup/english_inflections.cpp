@@ -117,6 +117,14 @@ EnglishLexicon EnglishLexicon::Parse(std::string_view text) {
   }
   for (const auto& [entry, form] : irregular) out.irregular_[count[entry]++] = form;
   for (const Entry& e : out.entries_) out.irregularOnly_ += e.lemma ? 0 : 1;
+  // About sixteen bits per entry: one word in twenty or so that is no entry gets past it.
+  std::size_t words = 1024;
+  while (words * 4 < out.entries_.size()) words *= 2;
+  out.filter_.assign(words, 0);
+  for (const Entry& e : out.entries_) {
+    const std::uint64_t bit = Hash(out.WordOf(e)) >> 40;
+    out.filter_[(bit / 64) & (words - 1)] |= std::uint64_t{1} << (bit % 64);
+  }
   return out;
 }
 
@@ -151,30 +159,33 @@ std::size_t EnglishLexicon::FindOrAdd(std::string_view word, std::uint64_t hash)
   }
 }
 
-std::ptrdiff_t EnglishLexicon::Find(std::string_view word) const noexcept {
-  if (slots_.empty()) return -1;
+const EnglishLexicon::Entry* EnglishLexicon::Find(std::string_view word) const noexcept {
+  if (slots_.empty()) return nullptr;
+  const std::uint64_t hash = Hash(word);
+  const std::uint64_t bit = hash >> 40;
+  if ((filter_[(bit / 64) & (filter_.size() - 1)] & (std::uint64_t{1} << (bit % 64))) == 0) return nullptr;
   const std::size_t mask = slots_.size() - 1;
-  const auto tag = static_cast<std::uint32_t>(Hash(word));
+  const auto tag = static_cast<std::uint32_t>(hash);
   for (std::size_t at = tag & mask;; at = (at + 1) & mask) {
     const std::uint64_t s = slots_[at];
-    if (s == 0) return -1;
-    const std::size_t index = static_cast<std::size_t>(s & 0xFFFFFFFFu) - 1;
-    if (static_cast<std::uint32_t>(s >> 32) == tag && WordOf(entries_[index]) == word) {
-      return static_cast<std::ptrdiff_t>(index);
-    }
+    if (s == 0) return nullptr;
+    const Entry& e = entries_[static_cast<std::size_t>(s & 0xFFFFFFFFu) - 1];
+    if (static_cast<std::uint32_t>(s >> 32) == tag && WordOf(e) == word) return &e;
   }
 }
 
 WordSenses EnglishLexicon::Senses(std::string_view word) const noexcept {
-  const std::ptrdiff_t i = Find(word);
-  return i < 0 ? WordSenses{} : entries_[static_cast<std::size_t>(i)].senses;
+  const Entry* e = Find(word);
+  return e == nullptr ? WordSenses{} : e->senses;
 }
 
 std::vector<std::string_view> EnglishLexicon::IrregularForms(std::string_view base) const {
+  const Entry* e = Find(base);
+  return e == nullptr ? std::vector<std::string_view>{} : IrregularFormsOf(*e);
+}
+
+std::vector<std::string_view> EnglishLexicon::IrregularFormsOf(const Entry& e) const {
   std::vector<std::string_view> out;
-  const std::ptrdiff_t i = Find(base);
-  if (i < 0) return out;
-  const Entry& e = entries_[static_cast<std::size_t>(i)];
   for (std::uint32_t k = 0; k < e.irregulars; ++k) {
     const auto [at, length] = irregular_[e.irregular + k];
     const std::string_view form(forms_.data() + at, length);
@@ -205,8 +216,8 @@ std::vector<std::string> RegularBaseForms(std::string_view word, const EnglishLe
     const auto consider = [&](std::string base) {
       if (base.size() < 3 || base == word) return;
       const unsigned senses = lexicon.Senses(base)[c];
-      // The word as a lemma of its own is a base unless this one is the commoner word.
-      if (senses == 0 || senses <= own[c]) return;
+      // A word that is a lemma of its own is no form of a base with fewer senses.
+      if (senses == 0 || senses < own[c]) return;
       if (std::find(out.begin(), out.end(), base) == out.end()) out.push_back(std::move(base));
     };
     for (const Rule& rule : kRules[c]) {
@@ -223,8 +234,12 @@ std::vector<std::string> RegularBaseForms(std::string_view word, const EnglishLe
   return out;
 }
 
-bool TakesComparisonEndings(std::string_view adjective) noexcept {
-  const std::string_view w = adjective;
+namespace {
+
+// The syllables of a word, counted by its groups of vowels ("y" after a
+// consonant is one); a final "e" after a consonant is silent ("large",
+// "nice"), but not in "-le" ("simple").
+int Syllables(std::string_view w) noexcept {
   int syllables = 0;
   bool inVowels = false;
   for (std::size_t i = 0; i < w.size(); ++i) {
@@ -232,15 +247,25 @@ bool TakesComparisonEndings(std::string_view adjective) noexcept {
     if (vowel && !inVowels) ++syllables;
     inVowels = vowel;
   }
-  // A final "e" after a consonant is silent ("large", "nice"), but not in "-le" ("simple").
   const std::size_t n = w.size();
   if (n >= 3 && w[n - 1] == 'e' && !IsVowel(w[n - 2]) && w[n - 2] != 'l' && syllables > 1) --syllables;
+  return syllables;
+}
+
+}  // namespace
+
+bool TakesComparisonEndings(std::string_view adjective) noexcept {
+  const int syllables = Syllables(adjective);
   if (syllables == 1) return true;
-  return syllables == 2 && (w.ends_with("y") || w.ends_with("le") || w.ends_with("ow") || w.ends_with("er"));
+  return syllables == 2 && (adjective.ends_with("y") || adjective.ends_with("le") || adjective.ends_with("ow") ||
+                            adjective.ends_with("er"));
 }
 
 void InflectedForms(std::string_view base, const EnglishLexicon& lexicon, std::vector<std::string>& out) {
-  if (lexicon.size() == 0 || base.size() < 3) return;
+  if (lexicon.size() == 0 || base.size() < 2 ||
+      !std::all_of(base.begin(), base.end(), [](char c) { return c >= 'a' && c <= 'z'; })) {
+    return;
+  }
   const std::size_t first = out.size();
   const auto add = [&](std::string form) {
     if (form == base || std::find(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(), form) != out.end()) {
@@ -248,40 +273,58 @@ void InflectedForms(std::string_view base, const EnglishLexicon& lexicon, std::v
     }
     out.push_back(std::move(form));
   };
-  const std::vector<std::string_view> irregular = lexicon.IrregularForms(base);
-  for (const std::string_view form : irregular) add(std::string(form));
-  const auto anyIrregular = [&irregular](auto&& test) { return std::any_of(irregular.begin(), irregular.end(), test); };
   const auto endsInAny = [](std::string_view f, std::initializer_list<std::string_view> endings) {
     return std::any_of(endings.begin(), endings.end(), [f](std::string_view e) { return f.ends_with(e); });
   };
+  const EnglishLexicon::Entry* entry = lexicon.Find(base);
+  if (entry == nullptr) return;
+  const std::vector<std::string_view> irregular = lexicon.IrregularFormsOf(*entry);
+  for (const std::string_view form : irregular) add(std::string(form));
+  // The regular rules never lead to a base shorter than three letters.
+  if (base.size() < 3) return;
+  const auto anyIrregular = [&irregular](auto&& test) { return std::any_of(irregular.begin(), irregular.end(), test); };
 
-  const WordSenses senses = lexicon.Senses(base);
-  const bool noun = senses[static_cast<std::size_t>(WordClass::Noun)] > 0;
-  const bool verb = senses[static_cast<std::size_t>(WordClass::Verb)] > 0;
-  const bool adjective = senses[static_cast<std::size_t>(WordClass::Adjective)] > 0;
+  const WordSenses senses = entry->senses;
+  const unsigned noun = senses[static_cast<std::size_t>(WordClass::Noun)];
+  const unsigned verb = senses[static_cast<std::size_t>(WordClass::Verb)];
+  const unsigned adjective = senses[static_cast<std::size_t>(WordClass::Adjective)];
+  const unsigned adverb = senses[static_cast<std::size_t>(WordClass::Adverb)];
+  // A short word ending consonant-vowel-consonant doubles its last letter
+  // before "-ed", "-ing", "-er" and "-est" ("stopped", "bigger"), and WordNet
+  // lists those forms; one it lists none for has no such form ("cut", "set").
+  const std::size_t n = base.size();
+  const bool doubles = Syllables(base) == 1 && !IsVowel(base[n - 3]) && IsVowel(base[n - 2]) &&
+                       !IsVowel(base[n - 1]) && std::string_view("wxy").find(base[n - 1]) == std::string_view::npos;
 
   // The "-s" form: "boxes", "bodies", "echoes" (a verb), "cats".
   const auto sForm = [&](bool isNoun) {
     if (endsInAny(base, {"s", "x", "z", "ch", "sh"})) return std::string(base) + "es";
     if (EndsInConsonantY(base)) return Cut(base, 1) + "ies";
-    if (!isNoun && base.size() >= 2 && base.back() == 'o' && !IsVowel(base[base.size() - 2])) {
-      return std::string(base) + "es";
-    }
+    if (!isNoun && base.back() == 'o' && !IsVowel(base[n - 2])) return std::string(base) + "es";
     return std::string(base) + "s";
   };
-  if (noun && !anyIrregular([&](std::string_view f) { return !endsInAny(f, {"ed", "ing", "er", "est"}); })) {
+  // The plural of a noun, unless an irregular one takes its place ("children")
+  // or the word is rather an adverb ("then", "now").
+  if (noun > 0 && noun >= adverb &&
+      !anyIrregular([&](std::string_view f) { return !endsInAny(f, {"ed", "ing", "er", "est"}); })) {
     // "-man" makes "-men" where the word is a compound of "man" ("fireman", "woman"), not in "human".
-    const std::string_view head = base.substr(0, base.size() - 3);
+    const std::string_view head = base.substr(0, n - 3);
     if (base.ends_with("man") && (head == "wo" || (head.size() >= 3 && lexicon.Senses(head) != WordSenses{}))) {
       add(std::string(head) + "men");
     } else {
       add(sForm(true));
     }
   }
-  if (verb) {
+  if (verb > 0) {
     if (!anyIrregular([](std::string_view f) { return f.ends_with("s"); })) add(sForm(false));
-    // An irregular past ("went", "stopped") replaces "-ed".
-    if (!anyIrregular([&](std::string_view f) { return !endsInAny(f, {"s", "ing"}); })) {
+    // An irregular past replaces "-ed": a doubled one ("occurred") or one
+    // of another stem ("went", "came"), but not a variant in "-t" beside
+    // the regular one ("addrest", "dreamt").
+    const std::string doubled = std::string(base) + base.back();
+    const std::string_view stem = base.substr(0, n - 1);
+    if (!doubles && !anyIrregular([&](std::string_view f) {
+          return f.starts_with(doubled) || (!endsInAny(f, {"s", "ing"}) && !f.starts_with(stem));
+        })) {
       if (base.back() == 'e') {
         add(std::string(base) + "d");
       } else if (EndsInConsonantY(base)) {
@@ -290,7 +333,7 @@ void InflectedForms(std::string_view base, const EnglishLexicon& lexicon, std::v
         add(std::string(base) + "ed");
       }
     }
-    if (!base.ends_with("ie") && !anyIrregular([](std::string_view f) { return f.ends_with("ing"); })) {
+    if (!doubles && !base.ends_with("ie") && !anyIrregular([](std::string_view f) { return f.ends_with("ing"); })) {
       if (base.back() == 'e' && !endsInAny(base, {"ee", "ye", "oe"})) {
         add(Cut(base, 1) + "ing");
       } else {
@@ -298,8 +341,11 @@ void InflectedForms(std::string_view base, const EnglishLexicon& lexicon, std::v
       }
     }
   }
-  if (adjective) {
-    if (TakesComparisonEndings(base) &&
+  if (adjective > 0) {
+    // Compared with "-er" and "-est": a short word that is rather an
+    // adjective than a noun ("large", not "chance"), and has no irregular
+    // comparative ("better").
+    if (TakesComparisonEndings(base) && !doubles && 2 * adjective >= noun &&
         !anyIrregular([&](std::string_view f) { return endsInAny(f, {"er", "est"}); })) {
       if (base.back() == 'e') {
         add(std::string(base) + "r");
@@ -313,8 +359,8 @@ void InflectedForms(std::string_view base, const EnglishLexicon& lexicon, std::v
       }
     }
     // The adverb, when WordNet has it: "definitely", "happily" (found by the fallback's "-ly" rules).
-    std::string adverb = EndsInConsonantY(base) ? Cut(base, 1) + "ily" : std::string(base) + "ly";
-    if (lexicon.Senses(adverb)[static_cast<std::size_t>(WordClass::Adverb)] > 0) add(std::move(adverb));
+    std::string adverbForm = EndsInConsonantY(base) ? Cut(base, 1) + "ily" : std::string(base) + "ly";
+    if (lexicon.Senses(adverbForm)[static_cast<std::size_t>(WordClass::Adverb)] > 0) add(std::move(adverbForm));
   }
 }
 

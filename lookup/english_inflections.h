@@ -57,6 +57,7 @@ class EnglishLexicon final : public BaseFormSource {
   std::vector<std::string> BaseForms(std::string_view word) override;
 
  private:
+  friend void InflectedForms(std::string_view base, const EnglishLexicon& lexicon, std::vector<std::string>& out);
   struct Entry {
     std::uint32_t word = 0;        // offset of the word in words_
     std::uint32_t irregular = 0;   // its first irregular form in irregular_
@@ -65,8 +66,10 @@ class EnglishLexicon final : public BaseFormSource {
     WordSenses senses{};
     bool lemma = false;  // false: only the base of irregular forms
   };
-  // The index of `word`'s entry, or -1.
-  std::ptrdiff_t Find(std::string_view word) const noexcept;
+  // The entry of `word`, or nullptr.
+  const Entry* Find(std::string_view word) const noexcept;
+  // Its irregular forms, in file order, without repeats.
+  std::vector<std::string_view> IrregularFormsOf(const Entry& e) const;
   // Find, adding an entry when there is none; `hash` is Hash(word).
   std::size_t FindOrAdd(std::string_view word, std::uint64_t hash);
   std::string_view WordOf(const Entry& e) const noexcept { return {words_.data() + e.word, e.length}; }
@@ -74,6 +77,11 @@ class EnglishLexicon final : public BaseFormSource {
   std::string words_;            // the words of the entries, one after another
   std::vector<Entry> entries_;   // one per word: a lemma or the base of an irregular form
   std::vector<std::uint64_t> slots_;  // open addressing: hash << 32 | (entry index + 1); 0 is empty
+  // One bit per value of a second part of the hash, set for every entry: a
+  // word whose bit is clear is no entry, found without touching the slots.
+  // Small enough to stay in the cache while the suggestions run every
+  // headword of a large dictionary through the lexicon.
+  std::vector<std::uint64_t> filter_;
   std::string forms_;            // the irregular forms, one after another
   std::vector<std::pair<std::uint32_t, std::uint32_t>> irregular_;  // offset and length in forms_, grouped by entry
   std::size_t irregularOnly_ = 0;  // entries that are only bases of irregular forms
@@ -88,9 +96,9 @@ class EnglishLexicon final : public BaseFormSource {
 // consonant is also tried single ("biggest" -> "big"). A base is kept only
 // when it has at least three letters and the lexicon has it in the part of
 // speech of its rule; and when the word is itself a lemma of that part of
-// speech, only when the base has more senses there ("larger" -> "large",
-// but "species" is no form of "specie" nor "feed" of "fee"). Empty for a
-// lexicon without lemmas.
+// speech, only when the base has at least as many senses there ("larger"
+// -> "large", "fewest" -> "few", but "species" is no form of "specie" nor
+// "feed" of "fee"). Empty for a lexicon without lemmas.
 std::vector<std::string> RegularBaseForms(std::string_view word, const EnglishLexicon& lexicon);
 
 // Whether an adjective is short enough to be compared with "-er" and
@@ -98,18 +106,24 @@ std::vector<std::string> RegularBaseForms(std::string_view word, const EnglishLe
 // syllable, or two ending in "y", "le", "ow" or "er".
 bool TakesComparisonEndings(std::string_view adjective) noexcept;
 
-// The inflected forms of the headword `base` (lower case, letters only) a
-// miss may suggest, each once, none equal to the base: its irregular forms
-// from the exception lines; and, by the part of speech the lexicon gives
-// it, its regular forms spelt as English spells them: the plural of a noun
-// ("bodies", "boxes", "women"), the "-s", "-ed" and "-ing" forms of a verb
+// The inflected forms of the headword `base` a miss may suggest, each once,
+// none equal to the base; none for a base with any byte but a-z. They are
+// its irregular forms from the exception lines ("went", "occurred") and,
+// for a base of at least three letters, by the parts of speech the lexicon
+// gives it, its regular forms spelt as English spells them: the plural of
+// a noun ("bodies", "boxes", "firemen"; not of a word that is rather an
+// adverb, as "then"), the "-s", "-ed" and "-ing" forms of a verb
 // ("occupies", "called", "coming"), the "-er" and "-est" forms of a short
-// adjective ("larger", "nicest") and the adverb in "-ly" of an adjective
-// when WordNet has it ("definitely"). A regular form is left out where an
-// irregular one takes its place ("go" has no "goed", "stop" no "stoped").
-// Every form leads back to the base: through the exception lines, through
-// RegularBaseForms or, for an adverb, through the "-ly" rule of the
-// inflection fallback. Appends to `out`.
+// adjective that is rather an adjective than a noun ("larger", "nicest";
+// not "chancer") and the adverb in "-ly" of an adjective when WordNet has
+// it ("definitely"). A regular form is left out where an irregular one
+// takes its place ("come" has no "comed", "occur" no "occured"), and a
+// short word ending consonant-vowel-consonant gets no "-ed", "-ing", "-er"
+// or "-est" forms but those the exception lines give ("stopped", "bigger";
+// "cut" has no "cuted"). Every form leads back to the base: through the
+// exception lines, through RegularBaseForms or, for "-ier", "-iest" and
+// an adverb, through the rules of the inflection fallback. Appends to
+// `out`.
 void InflectedForms(std::string_view base, const EnglishLexicon& lexicon, std::vector<std::string>& out);
 
 }  // namespace lexra

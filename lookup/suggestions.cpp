@@ -51,6 +51,7 @@ int EditDistance(std::string_view a, std::string_view b, int limit) {
 
 bool SuggestionBefore(const Suggestion& a, const Suggestion& b) noexcept {
   if (a.distance != b.distance) return a.distance < b.distance;
+  if (a.inflected != b.inflected) return b.inflected;
   if (a.weight != b.weight) return a.weight > b.weight;
   return a.word < b.word;
 }
@@ -100,10 +101,6 @@ void ScanNear(const TextLines& lines, std::size_t count, std::string_view word, 
   }
 }
 
-bool LowerCaseLetters(std::string_view w) noexcept {
-  return std::all_of(w.begin(), w.end(), [](char c) { return c >= 'a' && c <= 'z'; });
-}
-
 }  // namespace
 
 void FindNearHeadwords(const DictionarySet& set, std::string_view word, int maxDistance,
@@ -136,7 +133,7 @@ InflectedFormTable InflectedFormTable::Build(const DictionarySet& set, const Eng
   std::vector<std::string> made;
   for (std::size_t i = 0; i < count; ++i) {
     const std::string_view w = headwords[i];
-    if (w.size() < 3 || !LowerCaseLetters(w) || (i > 0 && headwords[i - 1] == w)) continue;
+    if (w.size() < 2 || (i > 0 && headwords[i - 1] == w)) continue;
     made.clear();
     InflectedForms(w, lexicon, made);
     if (made.empty()) continue;
@@ -157,7 +154,7 @@ void InflectedFormTable::FindNear(std::string_view word, int maxDistance,
   ScanNear(
       forms_, forms_.size(), word, maxDistance, [](std::size_t, std::string_view) { return true; },
       [&](std::size_t i, std::string_view w, int d) {
-        if (accept(w)) out.push_back(Suggestion{std::string(w), d, weights_[i]});
+        if (accept(w)) out.push_back(Suggestion{std::string(w), d, weights_[i], true});
       });
 }
 

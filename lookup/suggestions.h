@@ -44,9 +44,11 @@ struct Suggestion {
   std::string word;
   int distance = 0;
   std::uint32_t weight = 0;  // how common: higher first
+  bool inflected = false;    // an inflected form of a headword, weighed by the headword
 };
 
-// Orders suggestions: distance, then weight (higher first), then bytes.
+// Orders suggestions: distance, then headwords before inflected forms, then
+// weight (higher first), then bytes.
 bool SuggestionBefore(const Suggestion& a, const Suggestion& b) noexcept;
 
 class EnglishLexicon;

@@ -137,7 +137,20 @@ std::vector<Suggestion> WordLookup::FindSuggestions(std::string_view word) const
     // steps lead back to their headwords; a form that is a headword (or a
     // user's word) itself ranks as that word.
     std::vector<Suggestion> forms;
-    if (const InflectedFormTable* table = FormTable()) table->FindNear(word, maxDistance, typable, forms);
+    if (const InflectedFormTable* table = FormTable()) {
+      table->FindNear(word, maxDistance, typable, forms);
+      // The user's words are read afresh, like the file: their forms are made here.
+      const UserWordList user = LoadUserWordList(UserWordKind::English, userDir_);
+      std::vector<std::string> made;
+      for (std::size_t i = 0; i < user.Count(); ++i) {
+        made.clear();
+        InflectedForms(user.NameOfLine(i), *baseForms_->Lexicon(), made);
+        for (std::string& f : made) {
+          const int d = EditDistance(word, f, maxDistance);
+          if (d >= 1 && d <= maxDistance && typable(f)) forms.push_back(Suggestion{std::move(f), d, 0, true});
+        }
+      }
+    }
     for (Suggestion& f : forms) {
       const bool listed = std::any_of(all.begin(), all.end(), [&](const Suggestion& s) { return s.word == f.word; });
       if (!listed) all.push_back(std::move(f));
