@@ -156,10 +156,14 @@ old, new = answers(sys.argv[1]), answers(sys.argv[2])
 assert len(old) == len(new) and all(o["query"] == n["query"] for o, n in zip(old, new))
 differ = [(o, n) for o, n in zip(old, new) if key(o) != key(n)]
 changed = [o["query"] for o, n in differ if found(o)]
-print(f"{sys.argv[3]}: {len(old)} words, {len(differ)} answers differ, "
-      f"{len(changed)} of them found before{': ' + ' '.join(changed) if changed else ''}")
 newly = [o["query"] for o, n in differ if not found(o) and found(n)]
-print(f"  now found: {len(newly)}")
+misses = [(o, n) for o, n in differ if not found(o) and not found(n)]
+# A miss differs only in its status line: " not found" with suggestions or without.
+other = [o["query"] for o, n in misses if key(o)[1:] != key(n)[1:]]
+print(f"{sys.argv[3]}: {len(old)} words, {len(differ)} answers differ: "
+      f"{len(changed)} found before{': ' + ' '.join(changed) if changed else ''}, {len(newly)} found now, "
+      f"{len(misses)} misses before and now (with suggestions now or no more)"
+      f"{', of which not only the status line differs: ' + ' '.join(other) if other else ''}")
 EOF
     done
   done
