@@ -12,7 +12,8 @@
 # and by its exception lists. The measure reads WordNet's own files
 # (Debian's wordnet-base), not the lookup's data.
 #
-# Usage: bench/inflected_coverage.sh [BUILD_DIR]   (default: build)
+# Usage: bench/inflected_coverage.sh [BUILD_DIR]   (default: build; an
+# older build's directory measures what it finds)
 #   DATA=DIR         use the packed files of DIR instead of packing them
 #                    (default: lexra-pack freedict $PACK_FLAGS, then
 #                    lexra-pack wordnet, into a scratch directory)
@@ -28,8 +29,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
 BUILD=${1:-build}
-PACK=$ROOT/$BUILD/tools/lexra-pack
-LOOKUP=$ROOT/$BUILD/tools/lexra-lookup
+case $BUILD in /*) ;; *) BUILD=$ROOT/$BUILD ;; esac
+PACK=$BUILD/tools/lexra-pack
+LOOKUP=$BUILD/tools/lexra-lookup
 SCOWL=/usr/share/dict/scowl
 WORDNET=/usr/share/wordnet
 

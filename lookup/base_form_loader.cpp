@@ -23,7 +23,7 @@ BaseFormLoadResult LoadBaseForms(BaseFormSources& sources, const BaseFormDirs& d
       result.english = true;
       if (cancelled()) return result;
       // A file written before it held lemma lines has none: the regular step stays off.
-      auto lexicon = std::make_unique<EnglishLexicon>(EnglishLexicon::Parse(text));
+      auto lexicon = std::make_unique<EnglishLexicon>(EnglishLexicon::Parse(std::move(text)));
       if (lexicon->size() > 0) {
         sources.PublishEnglishLexicon(std::move(lexicon));
         result.lexicon = true;

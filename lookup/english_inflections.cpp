@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <span>
 
+#include "lookup/text_line_ends.h"
+
 namespace lexra {
 namespace {
 
@@ -31,164 +33,157 @@ bool EndsInConsonantY(std::string_view w) noexcept {
 
 std::string Cut(std::string_view w, std::size_t k) { return std::string(w.substr(0, w.size() - k)); }
 
+// The senses a lemma line gives after its word ("n7 a2"); `any` tells
+// whether one field was well formed.
+WordSenses ParseSenses(std::string_view fields, bool& any) noexcept {
+  WordSenses senses{};
+  any = false;
+  while (!fields.empty()) {
+    const std::size_t next = fields.find(' ');
+    const std::string_view field = fields.substr(0, next);
+    fields = next == std::string_view::npos ? std::string_view() : fields.substr(next + 1);
+    const std::size_t c = field.empty() ? std::string_view::npos : kClassLetters.find(field.front());
+    if (c == std::string_view::npos || field.size() < 2) continue;
+    unsigned count = 0;
+    bool digits = true;
+    for (const char d : field.substr(1)) {
+      if (d < '0' || d > '9') {
+        digits = false;
+        break;
+      }
+      count = std::min(255u, count * 10 + static_cast<unsigned>(d - '0'));
+    }
+    if (!digits) continue;
+    senses[c] = std::max(senses[c], static_cast<std::uint8_t>(count));
+    any = true;
+  }
+  return senses;
+}
+
+// The bucket of a word: its first two bytes, the second 0 for a word of one.
+constexpr std::size_t kBuckets = 65536;
+std::size_t BucketOf(std::string_view w) noexcept {
+  const auto byte = [&w](std::size_t i) { return i < w.size() ? static_cast<unsigned char>(w[i]) : 0u; };
+  return byte(0) * 256u + byte(1);
+}
+
+// Three bits of a table of `words` 64-bit words, from one hash.
+template <class OnBit>
+void FilterBits(std::uint64_t hash, std::size_t words, OnBit&& onBit) {
+  const std::size_t bits = words * 64;
+  for (int k = 0; k < 3; ++k) {
+    const std::size_t bit = static_cast<std::size_t>((hash >> (21 * k)) & 0x1FFFFF) & (bits - 1);
+    onBit(bit / 64, std::uint64_t{1} << (bit % 64));
+  }
+}
+
 }  // namespace
 
-EnglishLexicon EnglishLexicon::Parse(std::string_view text) {
+EnglishLexicon EnglishLexicon::Parse(std::string text) {
   EnglishLexicon out;
-  // Each irregular form with the entry of one of its bases, in file order.
-  std::vector<std::pair<std::uint32_t, std::pair<std::uint32_t, std::uint32_t>>> irregular;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    std::size_t end = text.find_first_of("\r\n", pos);
-    if (end == std::string_view::npos) end = text.size();
-    const std::string_view line = text.substr(pos, end - pos);
-    pos = end;
-    if (pos < text.size() && text[pos] == '\r') ++pos;
-    if (pos < text.size() && text[pos] == '\n') ++pos;
-    if (line.empty() || line.front() == '#') continue;
-    // Offsets are 32 bits: a text that large is cut short (no real file comes near).
-    if (out.words_.size() + line.size() >= UINT32_MAX || out.forms_.size() + line.size() >= UINT32_MAX) break;
-
+  // Offsets are 32 bits: a text that large gives nothing (no real file comes near).
+  if (text.size() >= UINT32_MAX) return out;
+  out.text_ = std::move(text);
+  const std::string_view all = out.text_;
+  out.lemmas_.reserve(static_cast<std::size_t>(std::count(all.begin(), all.end(), '\n')) + 1);
+  const auto spanOf = [&all](std::string_view part) {
+    return Span{static_cast<std::uint32_t>(part.data() - all.data()), static_cast<std::uint32_t>(part.size())};
+  };
+  bool sorted = true;
+  ForEachLine(all, [&](std::string_view line) {
+    if (line.empty() || line.front() == '#') return;
     if (const std::size_t tab = line.find('\t'); tab != std::string_view::npos) {
       // "form TAB base [TAB base]...": file the form under each of its bases.
       const std::string_view form = line.substr(0, tab);
-      if (form.empty()) continue;
-      std::vector<std::string_view> bases;
+      if (form.empty()) return;
+      const std::size_t first = out.irregular_.size();
       std::string_view rest = line.substr(tab + 1);
       while (true) {
         const std::size_t next = rest.find('\t');
         const std::string_view base = rest.substr(0, next);
-        if (!base.empty() && base != form && std::find(bases.begin(), bases.end(), base) == bases.end()) {
-          bases.push_back(base);
-        }
+        const bool seen = std::any_of(out.irregular_.begin() + static_cast<std::ptrdiff_t>(first),
+                                      out.irregular_.end(),
+                                      [&](const auto& pair) { return out.View(pair.first) == base; });
+        if (!base.empty() && base != form && !seen) out.irregular_.push_back({spanOf(base), spanOf(form)});
         if (next == std::string_view::npos) break;
         rest = rest.substr(next + 1);
       }
-      if (bases.empty()) continue;
-      const auto formAt = static_cast<std::uint32_t>(out.forms_.size());
-      out.forms_.append(form);
-      for (const std::string_view base : bases) {
-        const auto entry = static_cast<std::uint32_t>(out.FindOrAdd(base, Hash(base)));
-        irregular.push_back({entry, {formAt, static_cast<std::uint32_t>(form.size())}});
-      }
-      continue;
+      return;
     }
-
     // "word SPACE n7 a2": a lemma line.
     const std::size_t space = line.find(' ');
-    if (space == 0 || space == std::string_view::npos) continue;
-    const std::string_view word = line.substr(0, space);
-    WordSenses senses{};
+    if (space == 0 || space == std::string_view::npos) return;
     bool any = false;
-    std::string_view rest = line.substr(space + 1);
-    while (!rest.empty()) {
-      const std::size_t next = rest.find(' ');
-      const std::string_view field = rest.substr(0, next);
-      rest = next == std::string_view::npos ? std::string_view() : rest.substr(next + 1);
-      const std::size_t c = field.empty() ? std::string_view::npos : kClassLetters.find(field.front());
-      if (c == std::string_view::npos || field.size() < 2) continue;
-      unsigned count = 0;
-      bool digits = true;
-      for (const char d : field.substr(1)) {
-        if (d < '0' || d > '9') {
-          digits = false;
-          break;
-        }
-        count = std::min(255u, count * 10 + static_cast<unsigned>(d - '0'));
-      }
-      if (!digits) continue;
-      senses[c] = std::max(senses[c], static_cast<std::uint8_t>(count));
-      any = true;
-    }
-    if (!any) continue;
-    Entry& e = out.entries_[out.FindOrAdd(word, Hash(word))];
-    e.lemma = true;
-    for (std::size_t c = 0; c < kWordClasses; ++c) e.senses[c] = std::max(e.senses[c], senses[c]);
+    ParseSenses(line.substr(space + 1), any);
+    if (!any) return;
+    const std::string_view word = line.substr(0, space);
+    if (!out.lemmas_.empty() && out.View(out.lemmas_.back()) > word) sorted = false;
+    out.lemmas_.push_back(spanOf(word));
+  });
+  const auto byWord = [&out](Span a, Span b) { return out.View(a) < out.View(b); };
+  if (!sorted) std::stable_sort(out.lemmas_.begin(), out.lemmas_.end(), byWord);
+  out.buckets_.assign(kBuckets + 1, 0);
+  std::size_t next = 0;  // the first lemma not yet past its bucket
+  for (std::size_t b = 0; b <= kBuckets; ++b) {
+    while (next < out.lemmas_.size() && BucketOf(out.View(out.lemmas_[next])) < b) ++next;
+    out.buckets_[b] = static_cast<std::uint32_t>(next);
   }
+  std::stable_sort(out.irregular_.begin(), out.irregular_.end(),
+                   [&](const auto& a, const auto& b) { return byWord(a.first, b.first); });
 
-  // Group the irregular forms by entry, keeping the file order in each group.
-  std::vector<std::uint32_t> count(out.entries_.size() + 1, 0);
-  for (const auto& [entry, form] : irregular) ++count[entry + 1];
-  for (std::size_t i = 1; i < count.size(); ++i) count[i] += count[i - 1];
-  out.irregular_.resize(irregular.size());
-  for (std::size_t i = 0; i < out.entries_.size(); ++i) {
-    out.entries_[i].irregular = count[i];
-    out.entries_[i].irregulars = count[i + 1] - count[i];
-  }
-  for (const auto& [entry, form] : irregular) out.irregular_[count[entry]++] = form;
-  for (const Entry& e : out.entries_) out.irregularOnly_ += e.lemma ? 0 : 1;
-  // About sixteen bits per entry: one word in twenty or so that is no entry gets past it.
-  std::size_t words = 1024;
-  while (words * 4 < out.entries_.size()) words *= 2;
+  // About sixteen bits a word, three of them set: one word in a hundred or
+  // so that is neither a lemma nor a base gets past it.
+  const std::size_t known = out.lemmas_.size() + out.irregular_.size();
+  std::size_t words = 64;
+  while (words * 4 < known) words *= 2;
   out.filter_.assign(words, 0);
-  for (const Entry& e : out.entries_) {
-    const std::uint64_t bit = Hash(out.WordOf(e)) >> 40;
-    out.filter_[(bit / 64) & (words - 1)] |= std::uint64_t{1} << (bit % 64);
+  const auto mark = [&](std::string_view w) {
+    FilterBits(Hash(w), words, [&](std::size_t at, std::uint64_t bit) { out.filter_[at] |= bit; });
+  };
+  for (std::size_t i = 0; i < out.lemmas_.size(); ++i) {
+    const std::string_view w = out.View(out.lemmas_[i]);
+    if (i == 0 || out.View(out.lemmas_[i - 1]) != w) {
+      ++out.lemmaCount_;
+      mark(w);
+    }
   }
+  for (const auto& [base, form] : out.irregular_) mark(out.View(base));
   return out;
 }
 
-std::size_t EnglishLexicon::FindOrAdd(std::string_view word, std::uint64_t hash) {
-  if (slots_.empty() || (entries_.size() + 1) * 2 > slots_.size()) {
-    // Grow to keep the table at most half full.
-    std::vector<std::uint64_t> slots(std::max<std::size_t>(1024, slots_.size() * 2), 0);
-    const std::size_t mask = slots.size() - 1;
-    for (const std::uint64_t s : slots_) {
-      if (s == 0) continue;
-      std::size_t at = static_cast<std::size_t>(s >> 32) & mask;
-      while (slots[at] != 0) at = (at + 1) & mask;
-      slots[at] = s;
-    }
-    slots_ = std::move(slots);
-  }
-  const std::size_t mask = slots_.size() - 1;
-  const auto tag = static_cast<std::uint32_t>(hash);
-  for (std::size_t at = tag & mask;; at = (at + 1) & mask) {
-    const std::uint64_t s = slots_[at];
-    if (s == 0) {
-      Entry e;
-      e.word = static_cast<std::uint32_t>(words_.size());
-      e.length = static_cast<std::uint32_t>(word.size());
-      words_.append(word);
-      entries_.push_back(e);
-      slots_[at] = (std::uint64_t{tag} << 32) | entries_.size();
-      return entries_.size() - 1;
-    }
-    const std::size_t index = static_cast<std::size_t>(s & 0xFFFFFFFFu) - 1;
-    if (static_cast<std::uint32_t>(s >> 32) == tag && WordOf(entries_[index]) == word) return index;
-  }
-}
-
-const EnglishLexicon::Entry* EnglishLexicon::Find(std::string_view word) const noexcept {
-  if (slots_.empty()) return nullptr;
-  const std::uint64_t hash = Hash(word);
-  const std::uint64_t bit = hash >> 40;
-  if ((filter_[(bit / 64) & (filter_.size() - 1)] & (std::uint64_t{1} << (bit % 64))) == 0) return nullptr;
-  const std::size_t mask = slots_.size() - 1;
-  const auto tag = static_cast<std::uint32_t>(hash);
-  for (std::size_t at = tag & mask;; at = (at + 1) & mask) {
-    const std::uint64_t s = slots_[at];
-    if (s == 0) return nullptr;
-    const Entry& e = entries_[static_cast<std::size_t>(s & 0xFFFFFFFFu) - 1];
-    if (static_cast<std::uint32_t>(s >> 32) == tag && WordOf(e) == word) return &e;
-  }
+bool EnglishLexicon::MayKnow(std::string_view word) const noexcept {
+  if (filter_.empty()) return false;
+  bool all = true;
+  FilterBits(Hash(word), filter_.size(), [&](std::size_t at, std::uint64_t bit) { all = all && (filter_[at] & bit); });
+  return all;
 }
 
 WordSenses EnglishLexicon::Senses(std::string_view word) const noexcept {
-  const Entry* e = Find(word);
-  return e == nullptr ? WordSenses{} : e->senses;
+  WordSenses senses{};
+  if (word.empty() || !MayKnow(word)) return senses;
+  const std::size_t bucket = BucketOf(word);
+  const auto end = lemmas_.begin() + buckets_[bucket + 1];
+  auto it = std::lower_bound(lemmas_.begin() + buckets_[bucket], end, word,
+                             [this](Span s, std::string_view w) { return View(s) < w; });
+  for (; it != end && View(*it) == word; ++it) {
+    // The fields run from after the space to the end of the line.
+    const std::size_t from = it->at + it->length + 1;
+    std::size_t to = from;
+    while (to < text_.size() && text_[to] != '\r' && text_[to] != '\n') ++to;
+    bool any = false;
+    const WordSenses line = ParseSenses(std::string_view(text_).substr(from, to - from), any);
+    for (std::size_t c = 0; c < kWordClasses; ++c) senses[c] = std::max(senses[c], line[c]);
+  }
+  return senses;
 }
 
 std::vector<std::string_view> EnglishLexicon::IrregularForms(std::string_view base) const {
-  const Entry* e = Find(base);
-  return e == nullptr ? std::vector<std::string_view>{} : IrregularFormsOf(*e);
-}
-
-std::vector<std::string_view> EnglishLexicon::IrregularFormsOf(const Entry& e) const {
   std::vector<std::string_view> out;
-  for (std::uint32_t k = 0; k < e.irregulars; ++k) {
-    const auto [at, length] = irregular_[e.irregular + k];
-    const std::string_view form(forms_.data() + at, length);
+  if (!MayKnow(base)) return out;
+  auto it = std::lower_bound(irregular_.begin(), irregular_.end(), base,
+                             [this](const auto& pair, std::string_view b) { return View(pair.first) < b; });
+  for (; it != irregular_.end() && View(it->first) == base; ++it) {
+    const std::string_view form = View(it->second);
     if (std::find(out.begin(), out.end(), form) == out.end()) out.push_back(form);
   }
   return out;
@@ -276,15 +271,14 @@ void InflectedForms(std::string_view base, const EnglishLexicon& lexicon, std::v
   const auto endsInAny = [](std::string_view f, std::initializer_list<std::string_view> endings) {
     return std::any_of(endings.begin(), endings.end(), [f](std::string_view e) { return f.ends_with(e); });
   };
-  const EnglishLexicon::Entry* entry = lexicon.Find(base);
-  if (entry == nullptr) return;
-  const std::vector<std::string_view> irregular = lexicon.IrregularFormsOf(*entry);
+  if (!lexicon.MayKnow(base)) return;
+  const std::vector<std::string_view> irregular = lexicon.IrregularForms(base);
   for (const std::string_view form : irregular) add(std::string(form));
   // The regular rules never lead to a base shorter than three letters.
   if (base.size() < 3) return;
   const auto anyIrregular = [&irregular](auto&& test) { return std::any_of(irregular.begin(), irregular.end(), test); };
 
-  const WordSenses senses = entry->senses;
+  const WordSenses senses = lexicon.Senses(base);
   const unsigned noun = senses[static_cast<std::size_t>(WordClass::Noun)];
   const unsigned verb = senses[static_cast<std::size_t>(WordClass::Verb)];
   const unsigned adjective = senses[static_cast<std::size_t>(WordClass::Adjective)];

@@ -38,53 +38,49 @@ class EnglishLexicon final : public BaseFormSource {
   // of any other shape are skipped, as are malformed fields of a lemma
   // line; a word on several lemma lines keeps the largest count of each
   // part of speech. Words and forms are taken byte for byte. Never fails:
-  // any text gives a (possibly empty) lexicon.
-  static EnglishLexicon Parse(std::string_view text);
+  // any text gives a (possibly empty) lexicon. Keeps the text and indexes
+  // its lines without taking them apart, which costs little when the
+  // lemma lines come sorted, as lexra-pack writes them.
+  static EnglishLexicon Parse(std::string text);
 
   // The number of lemmas. Zero for a "BaseEn.dat" written before the file
   // held lemma lines: then no regular base form and no inflected form is
   // ever made.
-  std::size_t size() const noexcept { return entries_.size() - irregularOnly_; }
+  std::size_t size() const noexcept { return lemmaCount_; }
 
   // The senses of `word` as WordNet's lemma; all zero for a word it lacks.
   WordSenses Senses(std::string_view word) const noexcept;
 
   // The irregular forms whose exception lines name `base` among their
-  // bases, in file order.
+  // bases, in file order, without repeats.
   std::vector<std::string_view> IrregularForms(std::string_view base) const;
+
+  // Whether `word` may be a lemma or the base of an irregular form: false
+  // means it surely is neither. Answered from a bit table small enough to
+  // stay in the cache while every headword of a large dictionary is asked.
+  bool MayKnow(std::string_view word) const noexcept;
 
   // RegularBaseForms(word, *this): the regular step of the lookup.
   std::vector<std::string> BaseForms(std::string_view word) override;
 
  private:
-  friend void InflectedForms(std::string_view base, const EnglishLexicon& lexicon, std::vector<std::string>& out);
-  struct Entry {
-    std::uint32_t word = 0;        // offset of the word in words_
-    std::uint32_t irregular = 0;   // its first irregular form in irregular_
-    std::uint32_t length = 0;      // of the word
-    std::uint32_t irregulars = 0;  // how many irregular forms it has
-    WordSenses senses{};
-    bool lemma = false;  // false: only the base of irregular forms
+  struct Span {
+    std::uint32_t at = 0;  // in text_
+    std::uint32_t length = 0;
   };
-  // The entry of `word`, or nullptr.
-  const Entry* Find(std::string_view word) const noexcept;
-  // Its irregular forms, in file order, without repeats.
-  std::vector<std::string_view> IrregularFormsOf(const Entry& e) const;
-  // Find, adding an entry when there is none; `hash` is Hash(word).
-  std::size_t FindOrAdd(std::string_view word, std::uint64_t hash);
-  std::string_view WordOf(const Entry& e) const noexcept { return {words_.data() + e.word, e.length}; }
+  std::string_view View(Span s) const noexcept { return {text_.data() + s.at, s.length}; }
 
-  std::string words_;            // the words of the entries, one after another
-  std::vector<Entry> entries_;   // one per word: a lemma or the base of an irregular form
-  std::vector<std::uint64_t> slots_;  // open addressing: hash << 32 | (entry index + 1); 0 is empty
-  // One bit per value of a second part of the hash, set for every entry: a
-  // word whose bit is clear is no entry, found without touching the slots.
-  // Small enough to stay in the cache while the suggestions run every
-  // headword of a large dictionary through the lexicon.
-  std::vector<std::uint64_t> filter_;
-  std::string forms_;            // the irregular forms, one after another
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> irregular_;  // offset and length in forms_, grouped by entry
-  std::size_t irregularOnly_ = 0;  // entries that are only bases of irregular forms
+  std::string text_;             // the text given to Parse
+  std::vector<Span> lemmas_;     // the word of each lemma line, ordered by word
+  // For each value of a word's first two bytes (the second 0 for a word of
+  // one), where its lemmas start in lemmas_; one more at the end. A search
+  // looks only among the few lemmas that share the word's two bytes.
+  std::vector<std::uint32_t> buckets_;
+  std::size_t lemmaCount_ = 0;   // distinct words among them
+  // Each irregular form with one of its bases, ordered by base, in file
+  // order for one base.
+  std::vector<std::pair<Span, Span>> irregular_;
+  std::vector<std::uint64_t> filter_;  // MayKnow's bits
 };
 
 // The base forms WordNet's detachment rules give for `word` (a prepared,

@@ -43,7 +43,7 @@ constexpr std::string_view kBaseEn =
     "then n1 a1 r3\r\nthing n12\r\nwalk n7 v10\r\nwaltz n3 v1\r\nwoman n4\r\n";
 
 const EnglishLexicon& Lexicon() {
-  static const EnglishLexicon lexicon = EnglishLexicon::Parse(kBaseEn);
+  static const EnglishLexicon lexicon = EnglishLexicon::Parse(std::string(kBaseEn));
   return lexicon;
 }
 
@@ -178,7 +178,7 @@ class RegularStepTest : public lexra::testing::ScratchDirTest {
   void UseBaseForms(std::string_view text) {
     sources_ = std::make_unique<BaseFormSources>();
     sources_->PublishEnglish(std::make_unique<EnglishExceptions>(EnglishExceptions::Parse(text)));
-    auto lexicon = std::make_unique<EnglishLexicon>(EnglishLexicon::Parse(text));
+    auto lexicon = std::make_unique<EnglishLexicon>(EnglishLexicon::Parse(std::string(text)));
     if (lexicon->size() > 0) sources_->PublishEnglishLexicon(std::move(lexicon));
     lookup_ = std::make_unique<WordLookup>(
         sets_, inputs_, LookupOutputs{wordList_, translation_, relatedList_, relatedView_, phraseList_, status_},

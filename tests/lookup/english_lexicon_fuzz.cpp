@@ -14,7 +14,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const lexra::EnglishLexicon lexicon = lexra::EnglishLexicon::Parse(text);
+  const lexra::EnglishLexicon lexicon = lexra::EnglishLexicon::Parse(std::string(text));
   // Ask about every field of every line, and a few inflections of each.
   std::size_t pos = 0;
   while (pos <= text.size()) {
