@@ -76,10 +76,14 @@ const std::vector<std::string> kRealMisses = {"beutiful", "watr", "rumha",   "la
 const std::vector<std::string> kSyntheticMisses = {"kamatorq", "telapuni", "rosamiq", "bakut", "vorentalis"};
 
 // Runs a typed lookup of each word in turn, as the window does: SearchWord,
-// the inflection fallback, then (with suggestions on) the suggestions.
+// the inflection fallback, the base-form steps, then (with suggestions on)
+// the suggestions. range(0): 0 suggestions off, 1 on, 2 on and every miss
+// the first of a new lookup, so that it builds the table of inflected
+// forms (the first miss after the program started).
 void RunMisses(benchmark::State& state, const DictionarySets& sets, const std::vector<std::string>& words,
                LookupDirection direction) {
   const bool suggestions = state.range(0) != 0;
+  const bool first = state.range(0) == 2;
   MemoryLookupInputs inputs;
   inputs.direction = direction;
   inputs.settings.WordsBefore = 3;
@@ -89,25 +93,34 @@ void RunMisses(benchmark::State& state, const DictionarySets& sets, const std::v
   MemoryListView wordList;
   NullRichTextView translation, relatedView;
   MemoryStatusLine status;
-  WordLookup lookup(sets, inputs,
-                    LookupOutputs{wordList, translation, relatedList, relatedView, phraseList, status},
-                    fs::temp_directory_path() / "lexra-bench-no-user-files");
-  lookup.EnableSuggestions(true);
-  lookup.SetBaseForms(&WordNetSources());
-  // The first miss builds the table of inflected forms (BM_FormTable times it).
+  auto makeLookup = [&] {
+    auto lookup = std::make_unique<WordLookup>(
+        sets, inputs, LookupOutputs{wordList, translation, relatedList, relatedView, phraseList, status},
+        fs::temp_directory_path() / "lexra-bench-no-user-files");
+    lookup->EnableSuggestions(true);
+    lookup->SetBaseForms(&WordNetSources());
+    return lookup;
+  };
+  std::unique_ptr<WordLookup> lookup = makeLookup();
+  // Unless every miss is a first one, the first miss builds the table beforehand.
   inputs.wordEditText = words.front();
-  lookup.FindFromEdit();
+  if (!first) lookup->FindFromEdit();
   // One miss per iteration, the words in turn: the time is the time per miss.
   std::size_t next = 0, shown = 0, misses = 0;
   for (auto _ : state) {
+    if (first) {
+      state.PauseTiming();
+      lookup = makeLookup();
+      state.ResumeTiming();
+    }
     inputs.wordEditText = words[next];
     next = (next + 1) % words.size();
-    benchmark::DoNotOptimize(lookup.FindFromEdit());
-    shown += lookup.Suggestions().size();
+    benchmark::DoNotOptimize(lookup->FindFromEdit());
+    shown += lookup->Suggestions().size();
     ++misses;
   }
   state.SetLabel(std::to_string(misses ? shown / misses : 0) + " suggestions per miss" +
-                 (WordNetSources().Lexicon() ? "" : ", WordNet not installed"));
+                 (first ? ", each the first" : "") + (WordNetSources().Lexicon() ? "" : ", WordNet not installed"));
 }
 
 // The build of the inflected forms of every headword, which the first miss
@@ -142,8 +155,8 @@ void BM_SyntheticMiss(benchmark::State& state) {
   RunMisses(state, SyntheticSets(), kSyntheticMisses, LookupDirection::EnId);
 }
 
-BENCHMARK(BM_RealMiss)->ArgName("suggestions")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SyntheticMiss)->ArgName("suggestions")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RealMiss)->ArgName("suggestions")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SyntheticMiss)->ArgName("suggestions")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RealFormTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SyntheticFormTable)->Unit(benchmark::kMillisecond);
 

@@ -67,14 +67,12 @@ std::size_t BucketOf(std::string_view w) noexcept {
   return byte(0) * 256u + byte(1);
 }
 
-// Three bits of a table of `words` 64-bit words, from one hash.
-template <class OnBit>
-void FilterBits(std::uint64_t hash, std::size_t words, OnBit&& onBit) {
-  const std::size_t bits = words * 64;
-  for (int k = 0; k < 3; ++k) {
-    const std::size_t bit = static_cast<std::size_t>((hash >> (21 * k)) & 0x1FFFFF) & (bits - 1);
-    onBit(bit / 64, std::uint64_t{1} << (bit % 64));
-  }
+// The word of a table of `words` 64-bit words a hash falls in, and the
+// three bits it sets there: one memory access answers MayKnow.
+std::pair<std::size_t, std::uint64_t> FilterBits(std::uint64_t hash, std::size_t words) noexcept {
+  const std::uint64_t bits = (std::uint64_t{1} << ((hash >> 40) & 63)) | (std::uint64_t{1} << ((hash >> 46) & 63)) |
+                             (std::uint64_t{1} << ((hash >> 52) & 63));
+  return {static_cast<std::size_t>(hash) & (words - 1), bits};
 }
 
 }  // namespace
@@ -122,23 +120,27 @@ EnglishLexicon EnglishLexicon::Parse(std::string text) {
   });
   const auto byWord = [&out](Span a, Span b) { return out.View(a) < out.View(b); };
   if (!sorted) std::stable_sort(out.lemmas_.begin(), out.lemmas_.end(), byWord);
-  out.buckets_.assign(kBuckets + 1, 0);
-  std::size_t next = 0;  // the first lemma not yet past its bucket
-  for (std::size_t b = 0; b <= kBuckets; ++b) {
-    while (next < out.lemmas_.size() && BucketOf(out.View(out.lemmas_[next])) < b) ++next;
-    out.buckets_[b] = static_cast<std::uint32_t>(next);
+  // Buckets pay for themselves only in a large lexicon; a small one is searched whole.
+  if (out.lemmas_.size() >= kBuckets / 4) {
+    out.buckets_.assign(kBuckets + 1, 0);
+    std::size_t next = 0;  // the first lemma not yet past its bucket
+    for (std::size_t b = 0; b <= kBuckets; ++b) {
+      while (next < out.lemmas_.size() && BucketOf(out.View(out.lemmas_[next])) < b) ++next;
+      out.buckets_[b] = static_cast<std::uint32_t>(next);
+    }
   }
   std::stable_sort(out.irregular_.begin(), out.irregular_.end(),
                    [&](const auto& a, const auto& b) { return byWord(a.first, b.first); });
 
-  // About sixteen bits a word, three of them set: one word in a hundred or
-  // so that is neither a lemma nor a base gets past it.
+  // About sixteen bits a word, three of them set: one word in fifty or so
+  // that is neither a lemma nor a base gets past it.
   const std::size_t known = out.lemmas_.size() + out.irregular_.size();
   std::size_t words = 64;
   while (words * 4 < known) words *= 2;
   out.filter_.assign(words, 0);
   const auto mark = [&](std::string_view w) {
-    FilterBits(Hash(w), words, [&](std::size_t at, std::uint64_t bit) { out.filter_[at] |= bit; });
+    const auto [at, bits] = FilterBits(Hash(w), words);
+    out.filter_[at] |= bits;
   };
   for (std::size_t i = 0; i < out.lemmas_.size(); ++i) {
     const std::string_view w = out.View(out.lemmas_[i]);
@@ -147,23 +149,34 @@ EnglishLexicon EnglishLexicon::Parse(std::string text) {
       mark(w);
     }
   }
-  for (const auto& [base, form] : out.irregular_) mark(out.View(base));
+  std::size_t irregularWords = 64;
+  while (irregularWords * 4 < out.irregular_.size()) irregularWords *= 2;
+  out.irregularFilter_.assign(irregularWords, 0);
+  for (const auto& [base, form] : out.irregular_) {
+    mark(out.View(base));
+    const auto [at, bits] = FilterBits(Hash(out.View(base)), irregularWords);
+    out.irregularFilter_[at] |= bits;
+  }
   return out;
 }
 
 bool EnglishLexicon::MayKnow(std::string_view word) const noexcept {
   if (filter_.empty()) return false;
-  bool all = true;
-  FilterBits(Hash(word), filter_.size(), [&](std::size_t at, std::uint64_t bit) { all = all && (filter_[at] & bit); });
-  return all;
+  const auto [at, bits] = FilterBits(Hash(word), filter_.size());
+  return (filter_[at] & bits) == bits;
 }
 
 WordSenses EnglishLexicon::Senses(std::string_view word) const noexcept {
   WordSenses senses{};
   if (word.empty() || !MayKnow(word)) return senses;
-  const std::size_t bucket = BucketOf(word);
-  const auto end = lemmas_.begin() + buckets_[bucket + 1];
-  auto it = std::lower_bound(lemmas_.begin() + buckets_[bucket], end, word,
+  auto begin = lemmas_.begin();
+  auto end = lemmas_.end();
+  if (!buckets_.empty()) {
+    const std::size_t bucket = BucketOf(word);
+    end = lemmas_.begin() + buckets_[bucket + 1];
+    begin = lemmas_.begin() + buckets_[bucket];
+  }
+  auto it = std::lower_bound(begin, end, word,
                              [this](Span s, std::string_view w) { return View(s) < w; });
   for (; it != end && View(*it) == word; ++it) {
     // The fields run from after the space to the end of the line.
@@ -179,7 +192,9 @@ WordSenses EnglishLexicon::Senses(std::string_view word) const noexcept {
 
 std::vector<std::string_view> EnglishLexicon::IrregularForms(std::string_view base) const {
   std::vector<std::string_view> out;
-  if (!MayKnow(base)) return out;
+  if (irregularFilter_.empty()) return out;
+  const auto [at, bits] = FilterBits(Hash(base), irregularFilter_.size());
+  if ((irregularFilter_[at] & bits) != bits) return out;
   auto it = std::lower_bound(irregular_.begin(), irregular_.end(), base,
                              [this](const auto& pair, std::string_view b) { return View(pair.first) < b; });
   for (; it != irregular_.end() && View(it->first) == base; ++it) {

@@ -74,13 +74,15 @@ class EnglishLexicon final : public BaseFormSource {
   std::vector<Span> lemmas_;     // the word of each lemma line, ordered by word
   // For each value of a word's first two bytes (the second 0 for a word of
   // one), where its lemmas start in lemmas_; one more at the end. A search
-  // looks only among the few lemmas that share the word's two bytes.
+  // looks only among the few lemmas that share the word's two bytes. Empty
+  // for a small lexicon, which is searched whole.
   std::vector<std::uint32_t> buckets_;
   std::size_t lemmaCount_ = 0;   // distinct words among them
   // Each irregular form with one of its bases, ordered by base, in file
   // order for one base.
   std::vector<std::pair<Span, Span>> irregular_;
-  std::vector<std::uint64_t> filter_;  // MayKnow's bits
+  std::vector<std::uint64_t> filter_;           // MayKnow's bits
+  std::vector<std::uint64_t> irregularFilter_;  // the same for the bases of irregular forms alone
 };
 
 // The base forms WordNet's detachment rules give for `word` (a prepared,
