@@ -60,6 +60,13 @@ WordSenses ParseSenses(std::string_view fields, bool& any) noexcept {
   return senses;
 }
 
+// The first eight bytes of a word as a big-endian number, zero padded.
+std::uint64_t KeyOf(std::string_view w) noexcept {
+  std::uint64_t key = 0;
+  for (std::size_t i = 0; i < 8; ++i) key = (key << 8) | (i < w.size() ? static_cast<unsigned char>(w[i]) : 0u);
+  return key;
+}
+
 // The bucket of a word: its first two bytes, the second 0 for a word of one.
 constexpr std::size_t kBuckets = 65536;
 std::size_t BucketOf(std::string_view w) noexcept {
@@ -120,6 +127,8 @@ EnglishLexicon EnglishLexicon::Parse(std::string text) {
   });
   const auto byWord = [&out](Span a, Span b) { return out.View(a) < out.View(b); };
   if (!sorted) std::stable_sort(out.lemmas_.begin(), out.lemmas_.end(), byWord);
+  out.keys_.reserve(out.lemmas_.size());
+  for (const Span lemma : out.lemmas_) out.keys_.push_back(KeyOf(out.View(lemma)));
   // Buckets pay for themselves only in a large lexicon; a small one is searched whole.
   if (out.lemmas_.size() >= kBuckets / 4) {
     out.buckets_.assign(kBuckets + 1, 0);
@@ -169,16 +178,27 @@ bool EnglishLexicon::MayKnow(std::string_view word) const noexcept {
 WordSenses EnglishLexicon::Senses(std::string_view word) const noexcept {
   WordSenses senses{};
   if (word.empty() || !MayKnow(word)) return senses;
-  auto begin = lemmas_.begin();
-  auto end = lemmas_.end();
+  std::size_t lo = 0;
+  std::size_t hi = lemmas_.size();
   if (!buckets_.empty()) {
     const std::size_t bucket = BucketOf(word);
-    end = lemmas_.begin() + buckets_[bucket + 1];
-    begin = lemmas_.begin() + buckets_[bucket];
+    lo = buckets_[bucket];
+    hi = buckets_[bucket + 1];
   }
-  auto it = std::lower_bound(begin, end, word,
-                             [this](Span s, std::string_view w) { return View(s) < w; });
-  for (; it != end && View(*it) == word; ++it) {
+  // The first lemma not before the word.
+  const std::uint64_t key = KeyOf(word);
+  const std::size_t end = hi;
+  while (lo < hi) {
+    const std::size_t mid = lo + (hi - lo) / 2;
+    const bool before = keys_[mid] != key ? keys_[mid] < key : View(lemmas_[mid]) < word;
+    if (before) {
+      lo = mid + 1;
+    } else {
+      hi = mid;
+    }
+  }
+  for (auto it = lemmas_.begin() + static_cast<std::ptrdiff_t>(lo);
+       it != lemmas_.begin() + static_cast<std::ptrdiff_t>(end) && View(*it) == word; ++it) {
     // The fields run from after the space to the end of the line.
     const std::size_t from = it->at + it->length + 1;
     std::size_t to = from;
@@ -298,11 +318,13 @@ void InflectedForms(std::string_view base, const EnglishLexicon& lexicon, std::v
   const unsigned verb = senses[static_cast<std::size_t>(WordClass::Verb)];
   const unsigned adjective = senses[static_cast<std::size_t>(WordClass::Adjective)];
   const unsigned adverb = senses[static_cast<std::size_t>(WordClass::Adverb)];
+  if (noun == 0 && verb == 0 && adjective == 0) return;
   // A short word ending consonant-vowel-consonant doubles its last letter
   // before "-ed", "-ing", "-er" and "-est" ("stopped", "bigger"), and WordNet
   // lists those forms; one it lists none for has no such form ("cut", "set").
   const std::size_t n = base.size();
-  const bool doubles = Syllables(base) == 1 && !IsVowel(base[n - 3]) && IsVowel(base[n - 2]) &&
+  const int syllables = Syllables(base);
+  const bool doubles = syllables == 1 && !IsVowel(base[n - 3]) && IsVowel(base[n - 2]) &&
                        !IsVowel(base[n - 1]) && std::string_view("wxy").find(base[n - 1]) == std::string_view::npos;
 
   // The "-s" form: "boxes", "bodies", "echoes" (a verb), "cats".
@@ -329,10 +351,10 @@ void InflectedForms(std::string_view base, const EnglishLexicon& lexicon, std::v
     // An irregular past replaces "-ed": a doubled one ("occurred") or one
     // of another stem ("went", "came"), but not a variant in "-t" beside
     // the regular one ("addrest", "dreamt").
-    const std::string doubled = std::string(base) + base.back();
     const std::string_view stem = base.substr(0, n - 1);
     if (!doubles && !anyIrregular([&](std::string_view f) {
-          return f.starts_with(doubled) || (!endsInAny(f, {"s", "ing"}) && !f.starts_with(stem));
+          const bool doubled = f.size() > n && f.starts_with(base) && f[n] == base.back();
+          return doubled || (!endsInAny(f, {"s", "ing"}) && !f.starts_with(stem));
         })) {
       if (base.back() == 'e') {
         add(std::string(base) + "d");
@@ -354,7 +376,8 @@ void InflectedForms(std::string_view base, const EnglishLexicon& lexicon, std::v
     // Compared with "-er" and "-est": a short word that is rather an
     // adjective than a noun ("large", not "chance"), and has no irregular
     // comparative ("better").
-    if (TakesComparisonEndings(base) && !doubles && 2 * adjective >= noun &&
+    const bool compared = syllables == 1 || (syllables == 2 && endsInAny(base, {"y", "le", "ow", "er"}));
+    if (compared && !doubles && 2 * adjective >= noun &&
         !anyIrregular([&](std::string_view f) { return endsInAny(f, {"er", "est"}); })) {
       if (base.back() == 'e') {
         add(std::string(base) + "r");

@@ -72,6 +72,10 @@ class EnglishLexicon final : public BaseFormSource {
 
   std::string text_;             // the text given to Parse
   std::vector<Span> lemmas_;     // the word of each lemma line, ordered by word
+  // Per lemma, its first eight bytes as one number (big-endian, zero
+  // padded), which orders them as the words do: a search compares numbers
+  // and reads a word only where they are equal.
+  std::vector<std::uint64_t> keys_;
   // For each value of a word's first two bytes (the second 0 for a word of
   // one), where its lemmas start in lemmas_; one more at the end. A search
   // looks only among the few lemmas that share the word's two bytes. Empty
