@@ -165,7 +165,8 @@ int main(int argc, char** argv) {
     }
     const std::vector<std::string>& s = lookup.Suggestions();
     if (s.empty()) ++none;
-    std::size_t at = s.size();
+    // The intended word's place; past any list when it is not suggested.
+    std::size_t at = kMaxSuggestions;
     for (std::size_t i = 0; i < s.size(); ++i) {
       if (s[i] == word) {
         at = i;
