@@ -1,8 +1,8 @@
 // The base-form steps on the real data (Debian's FreeDict English-Indonesian
-// dictionary, WordNet's exception lists, Hunspell's Indonesian dictionary):
-// a typed lookup that ends " not found", with the steps off and on, and the
-// time the background load spends on the two sources. Each benchmark is
-// skipped when its data is not installed.
+// dictionary, WordNet's exception lists and lemmas, Hunspell's Indonesian
+// dictionary): a typed lookup that ends " not found", with the steps off
+// and on, and the time the background load spends on the sources. Each
+// benchmark is skipped when its data is not installed.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -16,6 +16,7 @@
 #include "bench/real_dictionary.h"
 #include "data/dictionary_set.h"
 #include "lookup/base_form_loader.h"
+#include "lookup/english_inflections.h"
 #include "lookup/hunspell_stems.h"
 #include "lookup/memory_views.h"
 #include "lookup/word_lookup.h"
@@ -36,19 +37,22 @@ std::string ReadText(const fs::path& path) {
 }
 
 // A run directory holding "BaseEn.dat" (made from WordNet as lexra-pack
-// makes it) and Hunspell's "id_ID.aff" and "id_ID.dic"; empty path when a
-// source is missing.
+// makes it: the exception lists, then the lemmas of the index files) and
+// Hunspell's "id_ID.aff" and "id_ID.dic"; empty path when a source is
+// missing.
 const fs::path& RunDir() {
   static const fs::path dir = []() -> fs::path {
-    std::vector<std::string> texts;
+    std::vector<std::string> texts, indexes;
     for (const char* name : pack::kWordNetExceptionFiles) texts.push_back(ReadText(kWordNetDir / name));
+    for (const char* name : pack::kWordNetIndexFiles) indexes.push_back(ReadText(kWordNetDir / name));
     if (texts[0].empty()) return {};
     std::error_code ec;
     const fs::path d = fs::temp_directory_path() / "lexra-bench-base-forms";
     fs::create_directories(d, ec);
-    std::size_t forms = 0;
+    std::size_t forms = 0, lemmas = 0;
     std::ofstream(d / "BaseEn.dat", std::ios::binary)
-        << pack::BuildEnglishBaseForms({texts.begin(), texts.end()}, pack::WordNetNotice(), forms);
+        << pack::BuildEnglishBaseForms({texts.begin(), texts.end()}, pack::WordNetNotice(), forms)
+        << pack::BuildEnglishLemmas({indexes.begin(), indexes.end()}, lemmas);
     for (const char* name : {"id_ID.aff", "id_ID.dic"}) {
       fs::copy_file(kHunspellDir / name, d / name, fs::copy_options::overwrite_existing, ec);
       if (ec) return {};
@@ -64,7 +68,7 @@ const fs::path& RunDir() {
 const char* const kWords[] = {"qzxqzx", "kesemrawutannya", "pertanggungjawabannya", "mengejawantahkan"};
 
 // FindFromEdit of a word that ends " not found": SearchWord, the ten
-// English rules, then (range(1) == 1) the two base-form steps.
+// English rules, then (range(1) == 1) the base-form steps.
 void BM_NotFoundLookup(benchmark::State& state) {
   const DictionarySets* sets = RealSets();
   if (sets == nullptr || RunDir().empty()) {
@@ -96,7 +100,9 @@ void BM_NotFoundLookup(benchmark::State& state) {
                  (found ? ", FOUND" : "") + "," + status.Text());
 }
 
-// The two loading steps the background load adds, separately and together.
+// The loading steps the background load adds, separately and together:
+// reading "BaseEn.dat" with its exception lines, parsing its lemma lines,
+// opening Hunspell.
 void BM_LoadEnglishExceptions(benchmark::State& state) {
   if (RunDir().empty()) {
     state.SkipWithError("WordNet data not installed");
@@ -109,6 +115,21 @@ void BM_LoadEnglishExceptions(benchmark::State& state) {
     benchmark::DoNotOptimize(forms);
   }
   state.SetLabel(std::to_string(forms) + " forms");
+}
+
+void BM_ParseEnglishLexicon(benchmark::State& state) {
+  if (RunDir().empty()) {
+    state.SkipWithError("WordNet data not installed");
+    return;
+  }
+  const std::string text = ReadText(RunDir() / "BaseEn.dat");
+  std::size_t lemmas = 0;
+  for (auto _ : state) {
+    const EnglishLexicon lexicon = EnglishLexicon::Parse(text);
+    lemmas = lexicon.size();
+    benchmark::DoNotOptimize(lemmas);
+  }
+  state.SetLabel(std::to_string(lemmas) + " lemmas");
 }
 
 void BM_OpenHunspellStems(benchmark::State& state) {
@@ -136,6 +157,7 @@ void BM_LoadBaseForms(benchmark::State& state) {
 
 BENCHMARK(BM_NotFoundLookup)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadEnglishExceptions)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseEnglishLexicon)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenHunspellStems)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadBaseForms)->Unit(benchmark::kMillisecond);
 

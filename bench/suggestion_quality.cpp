@@ -1,10 +1,12 @@
 // How well "did you mean" finds the word a typo was made from.
 //
-// usage: bench_suggestion_quality DATA_DIR WORD_LIST [auto|en-id|id-en]
+// usage: bench_suggestion_quality DATA_DIR WORD_LIST [auto|en-id|id-en] [--forms]
 //
 // Takes the English headwords of the packed files in DATA_DIR that the word
 // list holds (one word a line, ISO-8859-1, such as SCOWL's size-10 list),
-// makes one typo of each (a single edit, chosen by a fixed-seed generator:
+// or with --forms the words of the list that are no headwords but which a
+// lookup finds (inflected forms, such as those bench/inflected_coverage.sh
+// writes), makes one typo of each (a single edit, chosen by a fixed-seed generator:
 // an insertion, a deletion, a substitution by a neighbouring key of a US
 // keyboard, or a swap of two neighbouring letters; a typo that is itself a
 // headword is made again), looks the typo up as the window does (the
@@ -79,12 +81,14 @@ std::string Typo(const std::string& word, std::mt19937& rng) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::cerr << "usage: bench_suggestion_quality DATA_DIR WORD_LIST [auto|en-id|id-en]\n";
+  std::vector<std::string> args(argv + 1, argv + argc);
+  const bool forms = std::erase(args, "--forms") > 0;
+  if (args.size() < 2) {
+    std::cerr << "usage: bench_suggestion_quality DATA_DIR WORD_LIST [auto|en-id|id-en] [--forms]\n";
     return 2;
   }
-  const std::filesystem::path dir = argv[1];
-  const std::string mode = argc > 3 ? argv[3] : "en-id";
+  const std::filesystem::path dir = args[0];
+  const std::string mode = args.size() > 2 ? args[2] : "en-id";
   const LookupDirection direction = mode == "auto"    ? LookupDirection::Automatic
                                     : mode == "id-en" ? LookupDirection::IdEn
                                                       : LookupDirection::EnId;
@@ -101,9 +105,9 @@ int main(int argc, char** argv) {
 
   std::set<std::string> listed;
   {
-    std::ifstream in(argv[2], std::ios::binary);
+    std::ifstream in(args[1], std::ios::binary);
     if (!in) {
-      std::cerr << argv[2] << ": cannot be read\n";
+      std::cerr << args[1] << ": cannot be read\n";
       return 1;
     }
     // ISO-8859-1 letters are the same bytes in Windows-1252.
@@ -116,10 +120,12 @@ int main(int argc, char** argv) {
   for (const DictionarySet* set : {&sets.EnglishSet, &sets.IndonesianSet}) {
     for (std::int32_t i = 0; i < set->Count(); ++i) headwords.emplace(set->Headword(i));
   }
-  for (std::int32_t i = 0; i < sets.EnglishSet.Count(); ++i) {
-    const std::string w(sets.EnglishSet.Headword(i));
-    // Words a user can type and find: lower-case letters only.
-    if (w.size() >= 2 && listed.count(w) != 0 && PrepareWord(w, true) == w) english.insert(w);
+  if (!forms) {
+    for (std::int32_t i = 0; i < sets.EnglishSet.Count(); ++i) {
+      const std::string w(sets.EnglishSet.Headword(i));
+      // Words a user can type and find: lower-case letters only.
+      if (w.size() >= 2 && listed.count(w) != 0 && PrepareWord(w, true) == w) english.insert(w);
+    }
   }
 
   MemoryLookupInputs inputs;
@@ -132,6 +138,15 @@ int main(int argc, char** argv) {
                     std::filesystem::temp_directory_path() / "lexra-quality-no-user-files");
   lookup.SetBaseForms(&baseForms);
   lookup.EnableSuggestions(true);
+
+  if (forms) {
+    // The forms a typed lookup finds, though they are no headwords.
+    for (const std::string& w : listed) {
+      if (w.size() < 2 || headwords.count(w) != 0 || PrepareWord(w, true) != w) continue;
+      inputs.wordEditText = w;
+      if (lookup.FindFromEdit()) english.insert(w);
+    }
+  }
 
   std::mt19937 rng(20261213);
   std::size_t total = 0, first = 0, topFive = 0, foundOtherwise = 0, none = 0;
@@ -150,7 +165,8 @@ int main(int argc, char** argv) {
     }
     const std::vector<std::string>& s = lookup.Suggestions();
     if (s.empty()) ++none;
-    std::size_t at = s.size();
+    // The intended word's place; past any list when it is not suggested.
+    std::size_t at = kMaxSuggestions;
     for (std::size_t i = 0; i < s.size(); ++i) {
       if (s[i] == word) {
         at = i;
@@ -169,8 +185,9 @@ int main(int argc, char** argv) {
     return total ? 100.0 * static_cast<double>(n) / static_cast<double>(total) : 0.0;
   };
   std::printf(
-      "direction %s: %zu words, first %zu (%.1f%%), top five %zu (%.1f%%), "
+      "%s, direction %s: %zu words, first %zu (%.1f%%), top five %zu (%.1f%%), "
       "found as a base form %zu, no suggestion %zu\n",
-      mode.c_str(), total, first, share(first), topFive, share(topFive), foundOtherwise, none);
+      forms ? "typos of inflected forms" : "typos of headwords", mode.c_str(), total, first, share(first), topFive,
+      share(topFive), foundOtherwise, none);
   return 0;
 }

@@ -30,7 +30,8 @@ namespace lexra {
 
 // What a load found.
 struct BaseFormLoadResult {
-  bool english = false;     // "BaseEn.dat" was read and published
+  bool english = false;     // "BaseEn.dat" was read and its exception lines published
+  bool lexicon = false;     // and its lemma lines too (a file that has them)
   bool indonesian = false;  // "id_ID.aff" and "id_ID.dic" were opened and published
 };
 
@@ -44,11 +45,13 @@ struct BaseFormDirs {
   std::filesystem::path hunspell;
 };
 
-// Loads both sources from `dirs` on the calling thread and publishes each as
-// soon as it is complete: first the English exceptions ("BaseEn.dat"), then
-// the Indonesian stems ("id_ID.aff", "id_ID.dic"). A missing or unreadable
-// file leaves its slot empty, silently. `cancel`, when set, is checked
-// before each step. Call at most once per `sources`.
+// Loads the sources from `dirs` on the calling thread and publishes each as
+// soon as it is complete: first the English exceptions, then WordNet's
+// lemmas (both from "BaseEn.dat", read once), then the Indonesian stems
+// ("id_ID.aff", "id_ID.dic"). A missing or unreadable file leaves its slots
+// empty, silently, and so does a "BaseEn.dat" without lemma lines for the
+// lexicon. `cancel`, when set, is checked before each step. Call at most
+// once per `sources`.
 BaseFormLoadResult LoadBaseForms(BaseFormSources& sources, const BaseFormDirs& dirs,
                                  const std::atomic<bool>* cancel = nullptr);
 
@@ -70,7 +73,8 @@ class BaseFormLoader {
   bool Finished() const noexcept { return finished_.load(std::memory_order_acquire); }
   // What the load found; meaningful once Finished().
   BaseFormLoadResult Result() const noexcept {
-    return {english_.load(std::memory_order_acquire), indonesian_.load(std::memory_order_acquire)};
+    return {english_.load(std::memory_order_acquire), lexicon_.load(std::memory_order_acquire),
+            indonesian_.load(std::memory_order_acquire)};
   }
 
   // The sources, for WordLookup::SetBaseForms; they live as long as the
@@ -83,6 +87,7 @@ class BaseFormLoader {
   std::atomic<bool> cancel_{false};
   std::atomic<bool> finished_{false};
   std::atomic<bool> english_{false};
+  std::atomic<bool> lexicon_{false};
   std::atomic<bool> indonesian_{false};
   std::thread thread_;
 };

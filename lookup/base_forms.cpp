@@ -6,23 +6,17 @@
 #include <span>
 
 #include "data/file_io.h"
+#include "lookup/english_inflections.h"
+#include "lookup/text_line_ends.h"
 
 namespace lexra {
 
 EnglishExceptions EnglishExceptions::Parse(std::string_view text) {
   EnglishExceptions out;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    std::size_t end = text.find_first_of("\r\n", pos);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(pos, end - pos);
-    pos = end;
-    if (pos < text.size() && text[pos] == '\r') ++pos;
-    if (pos < text.size() && text[pos] == '\n') ++pos;
-
-    if (line.empty() || line.front() == '#') continue;
+  ForEachLine(text, [&out](std::string_view line) {
+    if (line.empty() || line.front() == '#') return;
     const std::size_t tab = line.find('\t');
-    if (tab == 0 || tab == std::string_view::npos) continue;
+    if (tab == 0 || tab == std::string_view::npos) return;
     const std::string_view form = line.substr(0, tab);
     std::vector<std::string>* bases = nullptr;
     std::string_view rest = line.substr(tab + 1);
@@ -41,7 +35,7 @@ EnglishExceptions EnglishExceptions::Parse(std::string_view text) {
       if (next == std::string_view::npos) break;
       rest = rest.substr(next + 1);
     }
-  }
+  });
   return out;
 }
 
@@ -58,6 +52,16 @@ std::optional<EnglishExceptions> ReadEnglishExceptions(const std::filesystem::pa
   } catch (const std::bad_alloc&) {
     return std::nullopt;
   }
+}
+
+BaseFormSources::BaseFormSources() = default;
+BaseFormSources::~BaseFormSources() = default;
+
+void BaseFormSources::PublishEnglishLexicon(std::unique_ptr<EnglishLexicon> lexicon) noexcept {
+  if (!lexicon || lexiconSlot_.owned) return;
+  EnglishLexicon* const view = lexicon.get();
+  lexiconSlot_.owned = std::move(lexicon);
+  lexicon_.store(view, std::memory_order_release);
 }
 
 std::vector<std::string> IndonesianCliticForms(std::string_view word) {

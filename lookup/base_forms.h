@@ -24,6 +24,8 @@
 
 namespace lexra {
 
+class EnglishLexicon;  // lookup/english_inflections.h
+
 // The files in the working directory the two sources are read from.
 inline constexpr std::string_view kEnglishBaseFormsFileName = "BaseEn.dat";
 inline constexpr std::string_view kIndonesianAffixFileName = "id_ID.aff";
@@ -110,7 +112,7 @@ class EnglishExceptions final : public BaseFormSource {
 // be read (the lookup then simply has no English exceptions).
 std::optional<EnglishExceptions> ReadEnglishExceptions(const std::filesystem::path& dir);
 
-// The two sources a lookup consults, each published once by a loader thread
+// The sources a lookup consults, each published once by a loader thread
 // and read by the user-interface thread without waiting: a source is
 // reachable only after it is complete (release store of its pointer, acquire
 // load by the reader), and until then the lookup skips its step. The object
@@ -118,7 +120,8 @@ std::optional<EnglishExceptions> ReadEnglishExceptions(const std::filesystem::pa
 // ended.
 class BaseFormSources {
  public:
-  BaseFormSources() = default;
+  BaseFormSources();
+  ~BaseFormSources();
   BaseFormSources(const BaseFormSources&) = delete;
   BaseFormSources& operator=(const BaseFormSources&) = delete;
 
@@ -126,10 +129,14 @@ class BaseFormSources {
   // A null source publishes nothing.
   void PublishEnglish(std::unique_ptr<BaseFormSource> source) noexcept { Publish(english_, source); }
   void PublishIndonesian(std::unique_ptr<BaseFormSource> source) noexcept { Publish(indonesian_, source); }
+  // WordNet's lemmas (the lemma lines of "BaseEn.dat"): the regular English
+  // step and the inflected forms the suggestions consider.
+  void PublishEnglishLexicon(std::unique_ptr<EnglishLexicon> lexicon) noexcept;
 
   // The published source, or nullptr while it is not loaded (or missing).
   BaseFormSource* English() const noexcept { return english_.ready.load(std::memory_order_acquire); }
   BaseFormSource* Indonesian() const noexcept { return indonesian_.ready.load(std::memory_order_acquire); }
+  EnglishLexicon* Lexicon() const noexcept { return lexicon_.load(std::memory_order_acquire); }
 
  private:
   struct Slot {
@@ -144,6 +151,8 @@ class BaseFormSources {
 
   Slot english_;
   Slot indonesian_;
+  Slot lexiconSlot_;  // owns the lexicon; lexicon_ is its typed view
+  std::atomic<EnglishLexicon*> lexicon_{nullptr};
 };
 
 }  // namespace lexra

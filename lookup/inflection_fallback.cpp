@@ -38,10 +38,12 @@ bool InflectionFallback(std::string_view d, const WordSearch& search, StatusLine
     if (found(stem + "e")) return true;
     if (found(stem)) return true;
   }
-  // 4: stopped -> stop (doubled letter before "ed"); loved -> love; walked -> walk.
+  // 4: stopped -> stop (doubled letter before "ed"), then called -> call;
+  // loved -> love; walked -> walk.
   if (EndsWith(d, "ed")) {
     if (L >= 4 && d[L - 4] == d[L - 3]) {
       if (found(Less(d, 3))) return true;
+      if (found(Less(d, 2))) return true;
     } else {
       if (found(Less(d, 1))) return true;
       if (found(Less(d, 2))) return true;

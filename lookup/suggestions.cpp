@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "lookup/english_inflections.h"
+
 namespace lexra {
 
 int EditDistance(std::string_view a, std::string_view b, int limit) {
@@ -49,20 +51,25 @@ int EditDistance(std::string_view a, std::string_view b, int limit) {
 
 bool SuggestionBefore(const Suggestion& a, const Suggestion& b) noexcept {
   if (a.distance != b.distance) return a.distance < b.distance;
+  if (a.inflected != b.inflected) return b.inflected;
   if (a.weight != b.weight) return a.weight > b.weight;
   return a.word < b.word;
 }
 
-void FindNearHeadwords(const DictionarySet& set, std::string_view word, int maxDistance,
-                       const std::function<bool(std::string_view)>& accept, std::vector<Suggestion>& out) {
-  const std::int32_t published = set.Count();
-  if (maxDistance < 1 || published <= 0) return;
-  const TextLines& headwords = set.headwords;
-  const std::size_t count = std::min(static_cast<std::size_t>(published), headwords.size());
-  if (count == 0) return;
+namespace {
+
+// Calls onNear(i, line, distance) for each of the first `count` lines of
+// `lines` that lies within `maxDistance` edits of `word`, the word itself
+// left out, once `keep(i, line)` has let it through. The lines are skipped
+// by their length and the bytes they hold before a distance is computed.
+template <class Keep, class OnNear>
+void ScanNear(const TextLines& lines, std::size_t count, std::string_view word, int maxDistance, Keep&& keep,
+              OnNear&& onNear) {
+  count = std::min(count, lines.size());
+  if (maxDistance < 1 || count == 0) return;
   // Which bytes the word holds, folded into 64 bits (a-z a bit each). An
   // edit adds at most one byte to a text's set and takes at most one away,
-  // so a headword within k edits holds at most k bytes the word lacks and
+  // so a line within k edits holds at most k bytes the word lacks and
   // lacks at most k bytes the word holds.
   auto bit = [](unsigned char c) {
     return std::uint64_t{1} << (c >= 'a' && c <= 'z' ? static_cast<unsigned>(c - 'a') : 26u + c % 38u);
@@ -71,14 +78,14 @@ void FindNearHeadwords(const DictionarySet& set, std::string_view word, int maxD
   for (const char c : word) mask |= bit(static_cast<unsigned char>(c));
   const std::size_t n = word.size();
   const auto k = static_cast<std::size_t>(maxDistance);
-  const std::uint32_t* const starts = headwords.starts().data();
-  const char* const data = headwords.data();
+  const std::uint32_t* const starts = lines.starts().data();
+  const char* const data = lines.data();
   for (std::size_t i = 0; i < count; ++i) {
     const std::size_t length = starts[i + 1] - starts[i] - 1;
     if (length + k < n || length > n + k || length == 0) continue;
     const char* const p = data + starts[i];
     std::uint64_t held = 0;
-    std::size_t foreign = 0;  // bytes of the headword the word lacks
+    std::size_t foreign = 0;  // bytes of the line the word lacks
     std::size_t j = 0;
     for (; j < length; ++j) {
       const std::uint64_t b = bit(static_cast<unsigned char>(p[j]));
@@ -87,15 +94,68 @@ void FindNearHeadwords(const DictionarySet& set, std::string_view word, int maxD
     }
     if (j < length || static_cast<std::size_t>(std::popcount(mask & ~held)) > k) continue;
     const std::string_view w(p, length);
-    // A run of equal headwords is taken at its first entry.
-    if (i > 0 && headwords[i - 1] == w) continue;
+    if (!keep(i, w)) continue;
     const int d = EditDistance(word, w, maxDistance);
-    if (d == 0 || d > maxDistance || !accept(w)) continue;
+    if (d == 0 || d > maxDistance) continue;
+    onNear(i, w, d);
+  }
+}
+
+}  // namespace
+
+void FindNearHeadwords(const DictionarySet& set, std::string_view word, int maxDistance,
+                       const std::function<bool(std::string_view)>& accept, std::vector<Suggestion>& out) {
+  const std::int32_t published = set.Count();
+  if (published <= 0) return;
+  const TextLines& headwords = set.headwords;
+  const std::size_t count = std::min(static_cast<std::size_t>(published), headwords.size());
+  ScanNear(
+      headwords, count, word, maxDistance,
+      // A run of equal headwords is taken at its first entry.
+      [&](std::size_t i, std::string_view w) { return !(i > 0 && headwords[i - 1] == w); },
+      [&](std::size_t i, std::string_view w, int d) {
+        if (!accept(w)) return;
+        std::uint64_t weight = 0;
+        for (std::size_t r = i; r < count && headwords[r] == w; ++r) weight += set.meanings[r].size();
+        out.push_back(Suggestion{std::string(w), d,
+                                 static_cast<std::uint32_t>(std::min<std::uint64_t>(weight, UINT32_MAX))});
+      });
+}
+
+InflectedFormTable InflectedFormTable::Build(const DictionarySet& set, const EnglishLexicon& lexicon) {
+  InflectedFormTable table;
+  table.lexicon_ = &lexicon;
+  table.count_ = set.Count();
+  if (table.count_ <= 0) return table;
+  const TextLines& headwords = set.headwords;
+  const std::size_t count = std::min(static_cast<std::size_t>(table.count_), headwords.size());
+  std::vector<std::string> forms;
+  std::vector<std::string> made;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string_view w = headwords[i];
+    if (w.size() < 2 || (i > 0 && headwords[i - 1] == w)) continue;
+    made.clear();
+    InflectedForms(w, lexicon, made);
+    if (made.empty()) continue;
     std::uint64_t weight = 0;
     for (std::size_t r = i; r < count && headwords[r] == w; ++r) weight += set.meanings[r].size();
-    out.push_back(Suggestion{std::string(w), d,
-                             static_cast<std::uint32_t>(std::min<std::uint64_t>(weight, UINT32_MAX))});
+    for (std::string& f : made) {
+      forms.push_back(std::move(f));
+      table.weights_.push_back(static_cast<std::uint32_t>(std::min<std::uint64_t>(weight, UINT32_MAX)));
+    }
   }
+  table.forms_ = TextLines::FromLines(forms);
+  return table;
+}
+
+void InflectedFormTable::FindNear(std::string_view word, int maxDistance,
+                                  const std::function<bool(std::string_view)>& accept,
+                                  std::vector<Suggestion>& out) const {
+  ScanNear(
+      forms_, forms_.size(), word, maxDistance, [](std::size_t, std::string_view) { return true; },
+      [&](std::size_t i, std::string_view w, int d) {
+        if (accept(w)) out.push_back(Suggestion{std::string(w), d, weights_[i], true});
+      });
 }
 
 }  // namespace lexra

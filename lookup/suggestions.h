@@ -44,10 +44,14 @@ struct Suggestion {
   std::string word;
   int distance = 0;
   std::uint32_t weight = 0;  // how common: higher first
+  bool inflected = false;    // an inflected form of a headword, weighed by the headword
 };
 
-// Orders suggestions: distance, then weight (higher first), then bytes.
+// Orders suggestions: distance, then headwords before inflected forms, then
+// weight (higher first), then bytes.
 bool SuggestionBefore(const Suggestion& a, const Suggestion& b) noexcept;
+
+class EnglishLexicon;
 
 // Appends to `out` every headword among the first Count() entries of `set`
 // that lies within `maxDistance` edits of `word` (the word itself left out)
@@ -60,5 +64,40 @@ bool SuggestionBefore(const Suggestion& a, const Suggestion& b) noexcept;
 // loading (only the published entries are read).
 void FindNearHeadwords(const DictionarySet& set, std::string_view word, int maxDistance,
                        const std::function<bool(std::string_view)>& accept, std::vector<Suggestion>& out);
+
+// The inflected forms of the English headwords a miss also considers
+// ("occurred", "coming", "definitely"): InflectedForms of each headword of
+// lower-case letters a-z, with the weight of that headword (all of its
+// homographs' meanings), so that a form ranks by its base's commonness.
+// Built from the published entries of a set and a lexicon; a lookup builds
+// it on the first miss that needs it and again when the set has grown or
+// another lexicon is published.
+class InflectedFormTable {
+ public:
+  InflectedFormTable() = default;
+  // Builds the table from the first Count() entries of `set`.
+  static InflectedFormTable Build(const DictionarySet& set, const EnglishLexicon& lexicon);
+
+  // Whether the table was built from `set` as it is now and from `lexicon`.
+  bool BuiltFrom(const DictionarySet& set, const EnglishLexicon* lexicon) const noexcept {
+    return lexicon == lexicon_ && set.Count() == count_;
+  }
+  std::size_t size() const noexcept { return forms_.size(); }
+  std::string_view Form(std::size_t i) const noexcept { return forms_[i]; }
+  std::uint32_t Weight(std::size_t i) const noexcept { return weights_[i]; }
+
+  // Appends to `out` every form within `maxDistance` edits of `word` (the
+  // word itself left out) that `accept(form)` lets through, as
+  // FindNearHeadwords does; a form made from several headwords may come
+  // more than once, with the weight of each.
+  void FindNear(std::string_view word, int maxDistance, const std::function<bool(std::string_view)>& accept,
+                std::vector<Suggestion>& out) const;
+
+ private:
+  TextLines forms_;
+  std::vector<std::uint32_t> weights_;  // one per form
+  const EnglishLexicon* lexicon_ = nullptr;
+  std::int32_t count_ = -1;
+};
 
 }  // namespace lexra

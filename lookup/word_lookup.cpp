@@ -7,6 +7,7 @@
 #include "data/charset.h"
 #include "lookup/base_forms.h"
 #include "lookup/clean_input.h"
+#include "lookup/english_inflections.h"
 #include "lookup/format_translation.h"
 #include "lookup/inflection_fallback.h"
 #include "lookup/phrase_search.h"
@@ -52,6 +53,8 @@ void ScanLinesContaining(const TextLines& lines, std::size_t count, std::string_
 WordLookup::WordLookup(const DictionarySets& sets, const LookupInputs& inputs, LookupOutputs outputs,
                        std::filesystem::path userDir)
     : sets_(sets), inputs_(inputs), out_(outputs), userDir_(std::move(userDir)) {}
+
+WordLookup::~WordLookup() = default;
 
 bool WordLookup::FindFromEdit() {
   const std::string text = inputs_.WordEditText();
@@ -129,6 +132,30 @@ std::vector<Suggestion> WordLookup::FindSuggestions(std::string_view word) const
   const LookupDirection direction = inputs_.Direction();
   if (direction != LookupDirection::IdEn) fromLanguage(sets_.EnglishSet, UserWordKind::English);
   if (direction != LookupDirection::EnId) fromLanguage(sets_.IndonesianSet, UserWordKind::Indonesian);
+  if (direction != LookupDirection::IdEn) {
+    // The inflected forms of the English headwords, which the base-form
+    // steps lead back to their headwords; a form that is a headword (or a
+    // user's word) itself ranks as that word.
+    std::vector<Suggestion> forms;
+    if (const InflectedFormTable* table = FormTable()) {
+      table->FindNear(word, maxDistance, typable, forms);
+      // The user's words are read afresh, like the file: their forms are made here.
+      const UserWordList user = LoadUserWordList(UserWordKind::English, userDir_);
+      std::vector<std::string> made;
+      for (std::size_t i = 0; i < user.Count(); ++i) {
+        made.clear();
+        InflectedForms(user.NameOfLine(i), *baseForms_->Lexicon(), made);
+        for (std::string& f : made) {
+          const int d = EditDistance(word, f, maxDistance);
+          if (d >= 1 && d <= maxDistance && typable(f)) forms.push_back(Suggestion{std::move(f), d, 0, true});
+        }
+      }
+    }
+    for (Suggestion& f : forms) {
+      const bool listed = std::any_of(all.begin(), all.end(), [&](const Suggestion& s) { return s.word == f.word; });
+      if (!listed) all.push_back(std::move(f));
+    }
+  }
   std::sort(all.begin(), all.end(), SuggestionBefore);
   // A word in both languages, or in a user file and a set, counts once, at its best place.
   std::vector<Suggestion> best;
@@ -139,6 +166,16 @@ std::vector<Suggestion> WordLookup::FindSuggestions(std::string_view word) const
     if (!seen) best.push_back(std::move(s));
   }
   return best;
+}
+
+const InflectedFormTable* WordLookup::FormTable() const {
+  if (baseForms_ == nullptr || !inputs_.CurrentSettings().BaseForms) return nullptr;
+  const EnglishLexicon* lexicon = baseForms_->Lexicon();
+  if (lexicon == nullptr) return nullptr;
+  if (!forms_ || !forms_->BuiltFrom(sets_.EnglishSet, lexicon)) {
+    forms_ = std::make_unique<InflectedFormTable>(InflectedFormTable::Build(sets_.EnglishSet, *lexicon));
+  }
+  return forms_.get();
 }
 
 bool WordLookup::SearchBaseForms(const std::vector<std::string>& tried) {
@@ -171,6 +208,12 @@ bool WordLookup::SearchBaseForms(const std::vector<std::string>& tried) {
   }
   if (direction != LookupDirection::EnId &&
       step(baseForms_->Indonesian(), LookupDirection::IdEn, sets_.IndonesianSet, UserWordKind::Indonesian)) {
+    return true;
+  }
+  // Last, WordNet's regular detachment rules, which reach what the fallback's
+  // ten rules miss ("called", "larger", "highest", "bodies").
+  if (direction != LookupDirection::IdEn &&
+      step(baseForms_->Lexicon(), LookupDirection::EnId, sets_.EnglishSet, UserWordKind::English)) {
     return true;
   }
   // Only when a user file changed between the check and the search.

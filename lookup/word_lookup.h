@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,7 @@
 namespace lexra {
 
 class BaseFormSources;
+class InflectedFormTable;
 struct Suggestion;
 
 // The status line of a miss that shows suggestions in WordList.
@@ -45,6 +47,7 @@ class WordLookup {
   // (the program passes its working directory).
   WordLookup(const DictionarySets& sets, const LookupInputs& inputs, LookupOutputs outputs,
              std::filesystem::path userDir);
+  ~WordLookup();
 
   // Looks up the text of WordEdit: does nothing when it is blank; otherwise
   // prepares it (PrepareWord with AutoRemAlpha), runs SearchWord and, when
@@ -63,11 +66,13 @@ class WordLookup {
 
   // Runs the inflection fallback on LookupWord with SearchWord as its
   // search; returns whether a base form was found. When the fallback finds
-  // nothing and the "BaseForms" option is on, two more steps follow, each
+  // nothing and the "BaseForms" option is on, three more steps follow, each
   // only when the direction allows its language and its source is loaded:
   // the English base forms of the word (irregular forms) searched as
   // English words, then its Indonesian stems searched as Indonesian words,
-  // each in the source's order, until one is found. A form found this way
+  // then the bases WordNet's regular rules give (RegularBaseForms, from the
+  // lexicon of the sources) searched as English words, each in the
+  // source's order, until one is found. A form found this way
   // is shown exactly as SearchWord shows it (the other pass is not run); a
   // form is tried only when it is neither the word itself nor one the
   // fallback already searched, and only once. Forms with no exact match
@@ -103,7 +108,12 @@ class WordLookup {
   // direction searches: user words and the published entries of the sets
   // within SuggestionDistanceFor(its length) edits, only those a typed word
   // can equal under the current AutoRemAlpha, each once, best first, at
-  // most kMaxSuggestions (lookup/suggestions.h). Empty for a blank word;
+  // most kMaxSuggestions (lookup/suggestions.h). When the direction allows
+  // English, the "BaseForms" option is on and the lexicon is loaded, the
+  // inflected forms of the English headwords and user words
+  // (InflectedForms) within that distance count too, ranked after the
+  // headwords at their distance, by their base's weight; a form that is
+  // itself a headword or user word counts as that. Empty for a blank word;
   // it reads neither the "Suggestions" option nor EnableSuggestions.
   std::vector<Suggestion> FindSuggestions(std::string_view word) const;
 
@@ -146,6 +156,11 @@ class WordLookup {
   bool SearchBaseForms(const std::vector<std::string>& tried);
   // The last step of a miss: shows the suggestions for LookupWord.
   void ShowSuggestions();
+  // The inflected forms of the English headwords, built on the first call
+  // that finds the lexicon published and again when the English set or the
+  // lexicon has changed since; nullptr while there is no lexicon or the
+  // "BaseForms" option is off.
+  const InflectedFormTable* FormTable() const;
   // One pass (English or Indonesian): the user file, then the packed set.
   void SearchPass(std::string_view word, const DictionarySet& set, UserWordKind userKind,
                   lexra::FoundLanguage language, bool& found, std::size_t& related);
@@ -162,6 +177,7 @@ class WordLookup {
   bool suggestionsEnabled_ = false;
   std::function<void()> beforeMissSteps_;
   std::vector<std::string> suggestions_;
+  mutable std::unique_ptr<InflectedFormTable> forms_;  // FormTable's cache
 
   std::vector<std::string> shownWords_;
   std::vector<std::string> shownMeanings_;

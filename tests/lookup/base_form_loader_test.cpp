@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "lookup/english_inflections.h"
 #include "lookup/hunspell_stems.h"
 #include "support/scratch_dir.h"
 
@@ -40,8 +41,10 @@ TEST_F(BaseFormLoaderTest, LoadBaseForms_MissingFilesLeaveTheirSlotEmpty) {
   BaseFormSources sources;
   const BaseFormLoadResult result = LoadBaseForms(sources, dir_);
   EXPECT_FALSE(result.english);
+  EXPECT_FALSE(result.lexicon);
   EXPECT_FALSE(result.indonesian);
   EXPECT_EQ(sources.English(), nullptr);
+  EXPECT_EQ(sources.Lexicon(), nullptr);
   EXPECT_EQ(sources.Indonesian(), nullptr);
 
   // A directory where a file should be, and half a Hunspell dictionary.
@@ -55,7 +58,7 @@ TEST_F(BaseFormLoaderTest, LoadBaseForms_MissingFilesLeaveTheirSlotEmpty) {
 }
 
 TEST_F(BaseFormLoaderTest, LoadBaseForms_PublishesWhatIsThere) {
-  WriteFile(dir_ / "BaseEn.dat", "# WordNet\r\nchildren\tchild\r\nbetter\tgood\twell\r\n");
+  WriteFile(dir_ / "BaseEn.dat", "# WordNet\r\nchildren\tchild\r\nbetter\tgood\twell\r\nlarge n1 a7\r\n");
   WriteSmallDictionary(dir_);
   BaseFormSources sources;
   const BaseFormLoadResult result = LoadBaseForms(sources, dir_);
@@ -63,6 +66,10 @@ TEST_F(BaseFormLoaderTest, LoadBaseForms_PublishesWhatIsThere) {
   ASSERT_NE(sources.English(), nullptr);
   EXPECT_EQ(sources.English()->BaseForms("better"), (Rows{"good", "well"}));
   EXPECT_EQ(sources.English()->BaseForms("child"), Rows{});
+  EXPECT_EQ(sources.English()->BaseForms("large"), Rows{});  // a lemma line is no exception
+  EXPECT_TRUE(result.lexicon);
+  ASSERT_NE(sources.Lexicon(), nullptr);
+  EXPECT_EQ(sources.Lexicon()->BaseForms("larger"), Rows{"large"});
   if (!HunspellStems::Available()) GTEST_SKIP() << "built without Hunspell";
   EXPECT_TRUE(result.indonesian);
   ASSERT_NE(sources.Indonesian(), nullptr);
@@ -91,6 +98,8 @@ TEST_F(BaseFormLoaderTest, Loader_RunsInTheBackgroundAndClosesSafely) {
     loader.Wait();
     EXPECT_TRUE(loader.Finished());
     EXPECT_TRUE(loader.Result().english);
+    EXPECT_FALSE(loader.Result().lexicon);  // a file without lemma lines
+    EXPECT_EQ(loader.Sources().Lexicon(), nullptr);
     EXPECT_EQ(loader.Result().indonesian, HunspellStems::Available());
     ASSERT_NE(loader.Sources().English(), nullptr);
     EXPECT_EQ(loader.Sources().English()->BaseForms("went"), Rows{"go"});

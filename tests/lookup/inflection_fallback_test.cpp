@@ -53,6 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
         FallbackCase{"ings", {}, {"e", "", "ing"}, false},  // then rule 5
         // 4: the two characters right before "ed" decide.
         FallbackCase{"stopped", {"stop"}, {"stop"}, true}, FallbackCase{"loved", {"love"}, {"love"}, true},
+        FallbackCase{"called", {"call"}, {"cal", "call"}, true},  // then the word without "ed"
+        FallbackCase{"passed", {}, {"pas", "pass"}, false},
         FallbackCase{"walked", {"walk"}, {"walke", "walk"}, true},
         FallbackCase{"agreed", {"agree"}, {"agree"}, true},
         FallbackCase{"agreed", {}, {"agree", "agre"}, false},

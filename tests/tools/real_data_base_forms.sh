@@ -70,6 +70,15 @@ check "$F" " Indonesian word" memakan memakan
 # What the English rules find is untouched.
 check "$F" " English word" run running
 check "$F" " English word" run --no-base-forms running
+# The regular English step (WordNet's rules, kept to the base's part of
+# speech), after the rules and the irregular forms; the doubled-letter rule.
+check "$F" " English word" call called
+check "$F" " English word" large larger
+check "$F" " English word" high highest
+check "$F" " English word" body bodies
+check "$F" " English word" apology apologies
+check "$F" " not found" - --no-base-forms larger
+check "$F" " English word" news news
 # Found by no step.
 check "$F" " not found" - qzxqzx
 check "$F" " not found" - berqzxqzxan

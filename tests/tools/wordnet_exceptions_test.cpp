@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "lookup/base_forms.h"
+#include "lookup/english_inflections.h"
 #include "tools/pack_test_util.h"
 
 namespace lexra::pack {
@@ -49,6 +50,20 @@ TEST(WordNetExceptionsTest, Build_MergesTheListsInOrderOfPrecedence) {
   for (const Case& c : cases) EXPECT_EQ(parsed.BaseForms(c.word), c.bases) << c.word;
 }
 
+TEST(WordNetExceptionsTest, Lemmas_OneSortedLinePerWordWithItsSenses) {
+  const std::string licence = "  1 This software and database is being provided to you\n";
+  const std::string noun = licence + "long n 1 1 @ 1 0 05129201\nattorney_general n 2 1 @ 2 0 1 2\n"
+                                     "ox n 1 2 @ ~ 1 0 02403454\nCelt n 1 1 @ 1 0 09698557\n";
+  const std::string adj = licence + "long a 9 5 ! & = + ; 9 4 0 1 2 3 4 5 6 7 8\nbad a x\n";
+  const std::string adv = "long r 2 1 \\ 2 2 00051373 00050972\n";
+  std::size_t lemmas = 0;
+  const std::string text = BuildEnglishLemmas({noun, "", adj, adv}, lemmas);
+  EXPECT_EQ(text, "celt n1\r\nlong n1 a9 r2\r\n");  // folded, sorted; no compound, nothing under three letters
+  EXPECT_EQ(lemmas, 2u);
+  // An older reader of the exception lines skips them.
+  EXPECT_EQ(EnglishExceptions::Parse(text).size(), 0u);
+}
+
 class WordNetCommandTest : public testing::ScratchDirTest {
  protected:
   int Run(const std::string& args) {
@@ -64,12 +79,16 @@ TEST_F(WordNetCommandTest, WritesBaseEnDatFromTheListsThatAreThere) {
   std::filesystem::create_directories(dir_ / "wn");
   testing::WriteFile(dir_ / "wn" / "verb.exc", "went go\n");
   testing::WriteFile(dir_ / "wn" / "adv.exc", "better well\n");  // noun.exc and adj.exc are missing
+  testing::WriteFile(dir_ / "wn" / "index.verb", "walk v 10 6 ! @ ~ * > $ + ; 10 6 0 1 2 3 4 5 6 7 8 9\n");
   ASSERT_EQ(Run("--dir " + Q(dir_ / "wn") + " --out " + Q(dir_ / "run")), 0);
   const auto english = ReadEnglishExceptions(dir_ / "run");
   ASSERT_TRUE(english.has_value());
   EXPECT_EQ(english->size(), 2u);
   const std::string text = lexra::testing::ReadFile(dir_ / "run" / "BaseEn.dat");
   EXPECT_NE(text.find("WordNet 3.0 Copyright 2006 by Princeton University"), std::string::npos);
+  const EnglishLexicon lexicon = EnglishLexicon::Parse(text);
+  EXPECT_EQ(lexicon.size(), 1u);
+  EXPECT_EQ(RegularBaseForms("walked", lexicon), std::vector<std::string>{"walk"});
 }
 
 TEST_F(WordNetCommandTest, NoListsOrBadUsageFail) {

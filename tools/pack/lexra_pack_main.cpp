@@ -80,7 +80,9 @@ constexpr const char* kUsage =
     "      the same for any dictd index and data file (.dict or .dict.dz) in FreeDict's layout\n"
     "  lexra-pack wordnet --out DIR [--dir WORDNETDIR]\n"
     "      builds DIR/BaseEn.dat, the irregular English forms, from WordNet's exception lists\n"
-    "      noun.exc, verb.exc, adj.exc and adv.exc (default: Debian's wordnet-base, /usr/share/wordnet)\n"
+    "      noun.exc, verb.exc, adj.exc and adv.exc, and its lemmas with their parts of speech from\n"
+    "      index.noun, index.verb, index.adj and index.adv (default: Debian's wordnet-base,\n"
+    "      /usr/share/wordnet)\n"
     "  lexra-pack info [--dump] FILE...\n"
     "      reads packed files back and prints their entry counts and data dates;\n"
     "      --dump also prints every entry as headword TAB meaning, in UTF-8\n"
@@ -473,7 +475,17 @@ int CmdWordNet(const std::vector<std::string>& rest) {
   }
   const std::vector<std::string_view> lists(texts.begin(), texts.end());
   std::size_t forms = 0;
-  const std::string file = lexra::pack::BuildEnglishBaseForms(lists, lexra::pack::WordNetNotice(), forms);
+  std::string file = lexra::pack::BuildEnglishBaseForms(lists, lexra::pack::WordNetNotice(), forms);
+  // The lemmas with their parts of speech, for the regular rules; an index
+  // that is not there is left out.
+  std::vector<std::string> indexes;
+  for (const char* name : lexra::pack::kWordNetIndexFiles) {
+    std::string text;
+    if (lexra::ReadWholeFile(wordnetDir / name, text) != lexra::ReadOutcome::Read) text.clear();
+    indexes.push_back(std::move(text));
+  }
+  std::size_t lemmas = 0;
+  file += lexra::pack::BuildEnglishLemmas({indexes.begin(), indexes.end()}, lemmas);
 
   std::error_code ec;
   std::filesystem::create_directories(outDir, ec);
@@ -486,7 +498,8 @@ int CmdWordNet(const std::vector<std::string>& rest) {
     std::cerr << "lexra-pack: cannot write " << path.string() << "\n";
     return kExitIo;
   }
-  std::cout << path.string() << ": " << forms << " forms from " << texts.size() << " lists\n";
+  std::cout << path.string() << ": " << forms << " forms from " << texts.size() << " lists, " << lemmas
+            << " lemmas\n";
   return 0;
 }
 

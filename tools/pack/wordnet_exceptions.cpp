@@ -1,6 +1,8 @@
 #include "tools/pack/wordnet_exceptions.h"
 
 #include <algorithm>
+#include <array>
+#include <map>
 #include <unordered_map>
 
 #include "data/charset.h"
@@ -80,9 +82,61 @@ std::string BuildEnglishBaseForms(const std::vector<std::string_view>& lists, st
   return out;
 }
 
+std::string BuildEnglishLemmas(const std::vector<std::string_view>& indexes, std::size_t& lemmas) {
+  constexpr std::string_view kLetters = "nvar";
+  std::map<std::string, std::array<unsigned, 4>> senses;
+  for (std::size_t c = 0; c < indexes.size() && c < kLetters.size(); ++c) {
+    const std::string_view index = indexes[c];
+    std::size_t pos = 0;
+    while (pos < index.size()) {
+      std::size_t end = index.find('\n', pos);
+      if (end == std::string_view::npos) end = index.size();
+      const std::string_view line = index.substr(pos, end - pos);
+      pos = end + 1;
+      if (line.empty() || line.front() == ' ') continue;
+      // lemma, pos, synset_cnt: the first three fields.
+      std::string_view fields[3];
+      std::size_t at = 0;
+      std::size_t n = 0;
+      while (n < 3 && at < line.size()) {
+        const std::size_t stop = std::min(line.find(' ', at), line.size());
+        if (stop > at) fields[n++] = line.substr(at, stop - at);
+        at = stop + 1;
+      }
+      if (n < 3 || fields[0].find('_') != std::string_view::npos) continue;
+      unsigned count = 0;
+      for (const char d : fields[2]) {
+        if (d < '0' || d > '9') {
+          count = 0;
+          break;
+        }
+        count = std::min(count * 10 + static_cast<unsigned>(d - '0'), 9999u);
+      }
+      std::string lemma = Field(fields[0]);
+      if (count == 0 || lemma.size() < 3 || lemma.find(' ') != std::string::npos) continue;
+      unsigned& slot = senses[std::move(lemma)][c];
+      slot = std::max(slot, count);
+    }
+  }
+  std::string out;
+  for (const auto& [lemma, counts] : senses) {
+    out += lemma;
+    for (std::size_t c = 0; c < counts.size(); ++c) {
+      if (counts[c] == 0) continue;
+      out += ' ';
+      out += kLetters[c];
+      out += std::to_string(counts[c]);
+    }
+    out += "\r\n";
+  }
+  lemmas = senses.size();
+  return out;
+}
+
 std::string_view WordNetNotice() {
   return "Lexra's English base forms: the exception lists of WordNet 3.0\n"
-         "(noun.exc, verb.exc, adj.exc, adv.exc), merged by lexra-pack.\n"
+         "(noun.exc, verb.exc, adj.exc, adv.exc), merged by lexra-pack, and\n"
+         "the lemmas of its index files with their parts of speech.\n"
          "\n"
          "This software and database is being provided to you, the LICENSEE, by\n"
          "Princeton University under the following license. By obtaining, using\n"

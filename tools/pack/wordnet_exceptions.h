@@ -23,6 +23,21 @@ inline constexpr const char* kWordNetExceptionFiles[4] = {"noun.exc", "verb.exc"
 std::string BuildEnglishBaseForms(const std::vector<std::string_view>& lists, std::string_view header,
                                   std::size_t& forms);
 
+// WordNet's index files, one per part of speech, in the order noun, verb,
+// adjective, adverb.
+inline constexpr const char* kWordNetIndexFiles[4] = {"index.noun", "index.verb", "index.adj", "index.adv"};
+
+// The lemma lines of "BaseEn.dat" from WordNet's index files, given in the
+// order of kWordNetIndexFiles (an empty text for one that is missing). Each
+// index line is "lemma pos synset_cnt ..."; lines starting with a space
+// (the licence) are skipped. One line per lemma of one word of at least
+// three characters (compounds, joined by '_', are left out), "lemma SPACE
+// n7 v2": the lemma folded and converted as the exception lists are, then
+// for each part of speech that has it, its letter (n, v, a, r) and its
+// number of senses (synset_cnt). Lines are sorted by their bytes and end in
+// CR LF. `lemmas` receives the number of lines.
+std::string BuildEnglishLemmas(const std::vector<std::string_view>& indexes, std::size_t& lemmas);
+
 // The comment that heads "BaseEn.dat": where the lists come from and the
 // WordNet licence, which asks for its notice on every copy.
 std::string_view WordNetNotice();
