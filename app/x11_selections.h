@@ -6,9 +6,9 @@
 // costs seconds of processor time and its size in memory, and an owner that
 // does not answer holds the window for seconds. Here every transfer is a
 // conversation driven by the event loop (a socket notifier on the
-// connection; no thread): XFixes reports each change of owner, a wanted
-// selection is converted at once into a property of a window of our own,
-// and its text is kept for the reader. A transfer that would exceed
+// connection; no thread): XFixes reports each change of owner, the server
+// confirms the owner, a wanted selection is converted into a property of a
+// window of our own, and its text is kept for the reader. A transfer that would exceed
 // kClipboardReadCap is abandoned as soon as that is known (from the size an
 // INCR owner announces, or from the bytes received so far) and reads as too
 // long; an owner that stops answering is given up after a timeout, without
@@ -16,10 +16,11 @@
 //
 // Which change of owner is fetched, and when, is SelectionTransfers'
 // choice (app/selection_transfers.h): only the newest change counts, a
-// change drops the transfer under way, and at most one transfer per
-// selection is in flight, however fast a program takes the selection. The
-// events are read in bounded passes, so a flood of them never holds the
-// window, and what is kept of them is one change per selection.
+// change drops the transfer under way, at most one transfer per selection
+// is in flight, and a flood of changes is not listened to for a while,
+// however fast a program takes the selection. The events are read in
+// bounded passes, so those already sent never hold the window, and what is
+// kept of them is one change per selection.
 #pragma once
 
 #include <QObject>

@@ -141,11 +141,11 @@ class Flooder {
       while (made < count && std::chrono::steady_clock::now() - start < limit) {
         for (int i = 0; i < 500 && made < count; ++i, ++made) xcb_set_selection_owner(c, w, atom, XCB_CURRENT_TIME);
         xcb_flush(c);
-        while (!silent && (event_ = xcb_poll_for_event(c)) != nullptr) {
-          if ((event_->response_type & 0x7F) == XCB_SELECTION_REQUEST) {
-            Notify(c, *reinterpret_cast<xcb_selection_request_event_t*>(event_), XCB_ATOM_NONE);
+        while (xcb_generic_event_t* e = silent ? nullptr : xcb_poll_for_event(c)) {
+          if ((e->response_type & 0x7F) == XCB_SELECTION_REQUEST) {
+            Notify(c, *reinterpret_cast<xcb_selection_request_event_t*>(e), XCB_ATOM_NONE);
           }
-          free(event_);
+          free(e);
         }
       }
       // Every change has reached the server.
@@ -167,7 +167,6 @@ class Flooder {
 
  private:
   std::atomic<bool> stop = false;
-  xcb_generic_event_t* event_ = nullptr;
   std::thread thread_;
 };
 
@@ -391,7 +390,7 @@ class X11SelectionsTest : public QObject {
     CountingOwner next(which, "walked");
     EXPECT_READS(which, "walked");
     QTest::qWait(300);  // room for requests that must not come
-    QVERIFY2(next.requests <= 2, qPrintable(QStringLiteral("%1 requests").arg(next.requests)));
+    QCOMPARE(next.requests, 1);
     QCOMPARE(x_->Reader(which).Text(), std::string("walked"));
   }
 };
