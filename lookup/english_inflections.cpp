@@ -207,18 +207,21 @@ WordSenses EnglishLexicon::Senses(std::string_view word) const noexcept {
     lo = buckets_[bucket];
     hi = buckets_[bucket + 1];
   }
-  // The first lemma not before the word.
+  // The first lemma whose key is not below the word's, found without
+  // branches to mispredict; then past those of the same key that sort
+  // before the word.
   const std::uint64_t key = KeyOf(word);
   const std::size_t end = hi;
-  while (lo < hi) {
-    const std::size_t mid = lo + (hi - lo) / 2;
-    const bool before = keys_[mid] != key ? keys_[mid] < key : View(lemmas_[mid]) < word;
-    if (before) {
-      lo = mid + 1;
-    } else {
-      hi = mid;
-    }
+  const std::uint64_t* first = keys_.data() + lo;
+  std::size_t count = hi - lo;
+  while (count > 1) {
+    const std::size_t half = count / 2;
+    first = first[half - 1] < key ? first + half : first;
+    count -= half;
   }
+  lo = static_cast<std::size_t>(first - keys_.data());
+  if (count == 1 && *first < key) ++lo;
+  while (lo < end && keys_[lo] == key && View(lemmas_[lo]) < word) ++lo;
   for (auto it = lemmas_.begin() + static_cast<std::ptrdiff_t>(lo);
        it != lemmas_.begin() + static_cast<std::ptrdiff_t>(end) && View(*it) == word; ++it) {
     // The fields run from after the space to the end of the line.
