@@ -160,12 +160,14 @@ differ = [(o, n) for o, n in zip(old, new) if key(o) != key(n)]
 changed = [o["query"] for o, n in differ if found(o)]
 newly = [o["query"] for o, n in differ if not found(o) and found(n)]
 misses = [(o, n) for o, n in differ if not found(o) and not found(n)]
-# A miss differs only in its status line: " not found" with suggestions or without.
-other = [o["query"] for o, n in misses if key(o)[1:] != key(n)[1:]]
+# " not found" then, " not found - did you mean:" now: the inflected forms are suggested.
+suggested = [o for o, n in misses if o["status"] == " not found" and n["status"] != " not found" and
+             key(o)[1:] == key(n)[1:]]
+other = [o["query"] for o, n in misses if o not in suggested]
 print(f"{sys.argv[3]}: {len(old)} words, {len(differ)} answers differ: "
       f"{len(changed)} found before{': ' + ' '.join(changed) if changed else ''}, {len(newly)} found now, "
-      f"{len(misses)} misses before and now (with suggestions now or no more)"
-      f"{', of which not only the status line differs: ' + ' '.join(other) if other else ''}")
+      f"{len(suggested)} misses with suggestions now and none before"
+      f"{', other misses: ' + ' '.join(other) if other else ''}")
 EOF
     done
   done

@@ -33,6 +33,28 @@ bool EndsInConsonantY(std::string_view w) noexcept {
 
 std::string Cut(std::string_view w, std::size_t k) { return std::string(w.substr(0, w.size() - k)); }
 
+// The syllables of a word, counted by its groups of vowels ("y" after a
+// consonant is one); a final "e" after a consonant is silent ("large",
+// "nice"), but not in "-le" ("simple").
+int Syllables(std::string_view w) noexcept {
+  int syllables = 0;
+  bool inVowels = false;
+  for (std::size_t i = 0; i < w.size(); ++i) {
+    const bool vowel = IsVowel(w[i]) || (w[i] == 'y' && i > 0 && !IsVowel(w[i - 1]));
+    if (vowel && !inVowels) ++syllables;
+    inVowels = vowel;
+  }
+  const std::size_t n = w.size();
+  if (n >= 3 && w[n - 1] == 'e' && !IsVowel(w[n - 2]) && w[n - 2] != 'l' && syllables > 1) --syllables;
+  return syllables;
+}
+
+// TakesComparisonEndings of a word of `syllables` syllables.
+bool TakesComparisonEndings(std::string_view w, int syllables) noexcept {
+  return syllables == 1 ||
+         (syllables == 2 && (w.ends_with("y") || w.ends_with("le") || w.ends_with("ow") || w.ends_with("er")));
+}
+
 // The senses a lemma line gives after its word ("n7 a2"); `any` tells
 // whether one field was well formed.
 WordSenses ParseSenses(std::string_view fields, bool& any) noexcept {
@@ -185,18 +207,21 @@ WordSenses EnglishLexicon::Senses(std::string_view word) const noexcept {
     lo = buckets_[bucket];
     hi = buckets_[bucket + 1];
   }
-  // The first lemma not before the word.
+  // The first lemma whose key is not below the word's, found without
+  // branches to mispredict; then past those of the same key that sort
+  // before the word.
   const std::uint64_t key = KeyOf(word);
   const std::size_t end = hi;
-  while (lo < hi) {
-    const std::size_t mid = lo + (hi - lo) / 2;
-    const bool before = keys_[mid] != key ? keys_[mid] < key : View(lemmas_[mid]) < word;
-    if (before) {
-      lo = mid + 1;
-    } else {
-      hi = mid;
-    }
+  const std::uint64_t* first = keys_.data() + lo;
+  std::size_t count = hi - lo;
+  while (count > 1) {
+    const std::size_t half = count / 2;
+    first = first[half - 1] < key ? first + half : first;
+    count -= half;
   }
+  lo = static_cast<std::size_t>(first - keys_.data());
+  if (count == 1 && *first < key) ++lo;
+  while (lo < end && keys_[lo] == key && View(lemmas_[lo]) < word) ++lo;
   for (auto it = lemmas_.begin() + static_cast<std::ptrdiff_t>(lo);
        it != lemmas_.begin() + static_cast<std::ptrdiff_t>(end) && View(*it) == word; ++it) {
     // The fields run from after the space to the end of the line.
@@ -264,31 +289,8 @@ std::vector<std::string> RegularBaseForms(std::string_view word, const EnglishLe
   return out;
 }
 
-namespace {
-
-// The syllables of a word, counted by its groups of vowels ("y" after a
-// consonant is one); a final "e" after a consonant is silent ("large",
-// "nice"), but not in "-le" ("simple").
-int Syllables(std::string_view w) noexcept {
-  int syllables = 0;
-  bool inVowels = false;
-  for (std::size_t i = 0; i < w.size(); ++i) {
-    const bool vowel = IsVowel(w[i]) || (w[i] == 'y' && i > 0 && !IsVowel(w[i - 1]));
-    if (vowel && !inVowels) ++syllables;
-    inVowels = vowel;
-  }
-  const std::size_t n = w.size();
-  if (n >= 3 && w[n - 1] == 'e' && !IsVowel(w[n - 2]) && w[n - 2] != 'l' && syllables > 1) --syllables;
-  return syllables;
-}
-
-}  // namespace
-
 bool TakesComparisonEndings(std::string_view adjective) noexcept {
-  const int syllables = Syllables(adjective);
-  if (syllables == 1) return true;
-  return syllables == 2 && (adjective.ends_with("y") || adjective.ends_with("le") || adjective.ends_with("ow") ||
-                            adjective.ends_with("er"));
+  return TakesComparisonEndings(adjective, Syllables(adjective));
 }
 
 void InflectedForms(std::string_view base, const EnglishLexicon& lexicon, std::vector<std::string>& out) {
@@ -376,8 +378,7 @@ void InflectedForms(std::string_view base, const EnglishLexicon& lexicon, std::v
     // Compared with "-er" and "-est": a short word that is rather an
     // adjective than a noun ("large", not "chance"), and has no irregular
     // comparative ("better").
-    const bool compared = syllables == 1 || (syllables == 2 && endsInAny(base, {"y", "le", "ow", "er"}));
-    if (compared && !doubles && 2 * adjective >= noun &&
+    if (TakesComparisonEndings(base, syllables) && !doubles && 2 * adjective >= noun &&
         !anyIrregular([&](std::string_view f) { return endsInAny(f, {"er", "est"}); })) {
       if (base.back() == 'e') {
         add(std::string(base) + "r");
