@@ -57,19 +57,7 @@ awk -F'\t' 'NR == FNR { ok[$0] = 1; next } ($2 in ok)' <(printf '%s\n' "$accepte
 # $WORK/LAYER-LIST.miss.
 found() {
   (cd "$WORK/$1" && "$LOOKUP" --stdin --json --base-forms --direction "$3" <"$WORK/$2.txt" || true) |
-    python3 -c '
-import json, sys
-found = 0
-with open(sys.argv[1], "w") as miss:
-    for line in sys.stdin:
-        answer = json.loads(line)
-        # A miss may still fill the word list with suggestions
-        # (" not found - did you mean:").
-        if answer["wordList"] and not answer["status"].strip().startswith("not found"):
-            found += 1
-        else:
-            miss.write(answer["query"] + "\n")
-print(found)' "$WORK/$1-$2.miss"
+    python3 "$ROOT/bench/lib/count_found.py" "$WORK/$1-$2.miss"
 }
 
 printf '%-48s %6s %9s %10s %10s\n' "list" "words" "eng-ind" "+written" "+inferred"

@@ -110,18 +110,7 @@ EOF
 # found LOOKUP LIST DIRECTION MISSFILE: the number of words of LIST found.
 found() {
   (cd "$DATA" && "$1" --stdin --json --base-forms --direction "$3" <"$2" || true) |
-    python3 -c '
-import json, sys
-found = 0
-with open(sys.argv[1], "w") as miss:
-    for line in sys.stdin:
-        answer = json.loads(line)
-        # A miss may still fill the word list with suggestions.
-        if answer["wordList"] and not answer["status"].strip().startswith("not found"):
-            found += 1
-        else:
-            miss.write(answer["query"] + "\n")
-print(found)' "$4"
+    python3 "$ROOT/bench/lib/count_found.py" "$4"
 }
 
 printf '%-44s %6s %8s\n' "inflected forms of headwords" "words" "found"
