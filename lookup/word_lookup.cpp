@@ -76,6 +76,7 @@ bool WordLookup::RunInflectionFallback() {
     explicit FallbackScope(bool& f) : flag(f), saved(f) { flag = true; }
     ~FallbackScope() { flag = saved; }
   } scope(inFallback_);
+  if (lookupWord_.find('\'') != std::string::npos) lookupWord_ = WithoutApostrophes(lookupWord_);
   std::vector<std::string> tried;
   const bool found = InflectionFallback(
       lookupWord_,
@@ -318,7 +319,11 @@ void WordLookup::ShowMeaning(RichTextView& view, std::string_view headword, std:
   FormatTranslation(view, headword, foundLanguage_);
 }
 
-bool WordLookup::SearchWord(std::string_view word) { return SearchWordIn(word, inputs_.Direction()); }
+bool WordLookup::SearchWord(std::string_view word) {
+  if (SearchWordIn(word, inputs_.Direction())) return true;
+  if (word.find('\'') == std::string_view::npos) return false;
+  return SearchWordIn(WithoutApostrophes(word), inputs_.Direction());
+}
 
 bool WordLookup::SearchWordIn(std::string_view word, LookupDirection passes) {
   out_.WordList.Clear();

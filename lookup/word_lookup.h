@@ -61,11 +61,13 @@ class WordLookup {
   // containing the word, at most MaxContainTexts), both meaning lists, both
   // views and the status line, and runs the phrase search when the phrase
   // panel is in use. Returns whether an exact match was found. A blank word
-  // only clears the result areas.
+  // only clears the result areas. A word with an apostrophe that is no
+  // headword ("john's") is searched again without it ("johns").
   bool SearchWord(std::string_view word);
 
-  // Runs the inflection fallback on LookupWord with SearchWord as its
-  // search; returns whether a base form was found. When the fallback finds
+  // Runs the inflection fallback on LookupWord, taken without its
+  // apostrophes, with SearchWord as its search; returns whether a base
+  // form was found. When the fallback finds
   // nothing and the "BaseForms" option is on, three more steps follow, each
   // only when the direction allows its language and its source is loaded:
   // the English base forms of the word (irregular forms) searched as

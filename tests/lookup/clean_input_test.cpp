@@ -22,11 +22,17 @@ TEST(CleanInput, KeepsLettersAndSpacesOnly) {
       {" word 2 ", " word  "},     // no trimming, spaces around the digit stay
       {"two\twords", "twowords"},  // a tab is not a space
       {"line\r\nbreak", "linebreak"},
-      {"(don't)", "dont"},
+      {"(don't)", "don't"},  // an apostrophe between letters stays
+      {"it\x92s", "it's"},    // the typographic one becomes plain
+      {"'quoted' rock 'n' roll", "quoted rock n roll"},
+      {"the boys' \x91"
+       "ball\x92",
+       "the boys ball"},
+      {"o''clock", "oclock"},  // two together are no apostrophe
       {"\xC9"
        "cole \xE0 l'\xE9t\xE9",
        "\xC9"
-       "cole \xE0 l\xE9t\xE9"},                          // accented letters stay
+       "cole \xE0 l'\xE9t\xE9"},                         // accented letters stay
       {"\xAA\xB5\xBA\x8A\x9F", "\xAA\xB5\xBA\x8A\x9F"},  // letters above 127
       {"a\xA0"
        "b\xD7\xF7",

@@ -309,6 +309,29 @@ TEST_F(WordLookupTest, FindFromEdit_PreparesTheTextAndFallsBackToBaseForms) {
   EXPECT_EQ(status_.Text(), " not found");
 }
 
+TEST_F(WordLookupTest, FindFromEdit_AContractionIsNoOtherWord) {
+  PublishSet(sets_.EnglishSet, {{"cat", "kb kucing"}, {"he'll", "kg dia akan"}, {"hell", "kb neraka"},
+                                {"it's", "kg itu"}, {"its", "kg -nya"}, {"shed", "kb gudang"}});
+  const struct {
+    std::string_view typed;
+    std::string_view shown;  // the first row of WordList
+  } cases[] = {
+      {"He'll", "he'll"},
+      {"hell", "hell"},
+      {"it\x92s", "it's"},  // the typographic apostrophe
+      {"its", "its"},
+      {"she'd", "shed"},    // no headword with the apostrophe: the word without it
+      {"(cat's)", "cat"},   // nor without it: the fallback on "cats"
+      {"'cat'", "cat"},     // quotes around the word are no apostrophes
+  };
+  for (const auto& c : cases) {
+    inputs_.wordEditText = std::string(c.typed);
+    EXPECT_TRUE(lookup_->FindFromEdit()) << c.typed;
+    ASSERT_FALSE(wordList_.Rows().empty()) << c.typed;
+    EXPECT_EQ(wordList_.Rows().front(), c.shown) << c.typed;
+  }
+}
+
 TEST_F(WordLookupTest, FindFromEdit_FruitlessFallbackLeavesTheLastCandidatesResults) {
   PublishSet(sets_.EnglishSet, {{"bigger", "x"}, {"biggest", "y"}, {"bigg!", "z"}});
   inputs_.wordEditText = "biggerz";
