@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdint>
 #include <span>
+#include <utility>
 
 #include "lookup/text_line_ends.h"
 
@@ -279,10 +280,15 @@ std::vector<std::string> RegularBaseForms(std::string_view word, const EnglishLe
       // "-s" is no ending of "glass" or "kiss".
       if (!word.ends_with(rule.ending) || (rule.ending == "s" && word.ends_with("ss"))) continue;
       const std::string_view stem = word.substr(0, word.size() - rule.ending.size());
+      const std::size_t before = out.size();
       consider(std::string(stem) + std::string(rule.replacement));
       const std::size_t n = stem.size();
       if (rule.undouble && n >= 2 && stem[n - 1] == stem[n - 2] && DoublesBeforeEnding(stem.back())) {
         consider(std::string(stem.substr(0, n - 1)));
+        // Both are bases ("putting": "putt", "put"): the commoner first.
+        if (out.size() == before + 2 && lexicon.Senses(out[before + 1])[c] > lexicon.Senses(out[before])[c]) {
+          std::swap(out[before], out[before + 1]);
+        }
       }
     }
   }

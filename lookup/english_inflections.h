@@ -95,7 +95,9 @@ class EnglishLexicon final : public BaseFormSource {
 // (-s, -ies -> y, -es, -ed and -ing each with and without a final "e"),
 // then the adjective rules (-er, -est, each with and without a final "e").
 // After "-ed", "-ing", "-er" or "-est" is taken off, a doubled final
-// consonant is also tried single ("biggest" -> "big"). A base is kept only
+// consonant is also tried single ("biggest" -> "big"); when both are
+// bases, the one with more senses comes first ("putting" -> "put", then
+// "putt"). A base is kept only
 // when it has at least three letters and the lexicon has it in the part of
 // speech of its rule; and when the word is itself a lemma of that part of
 // speech, only when the base has at least as many senses there ("larger"

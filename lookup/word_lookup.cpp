@@ -77,6 +77,20 @@ bool WordLookup::RunInflectionFallback() {
     ~FallbackScope() { flag = saved; }
   } scope(inFallback_);
   if (lookupWord_.find('\'') != std::string::npos) lookupWord_ = WithoutApostrophes(lookupWord_);
+  // WordNet's lemmas keep the fixed rules to bases of the right part of
+  // speech, so they are wanted from here on.
+  const bool baseForms = inputs_.CurrentSettings().BaseForms;
+  if (beforeMissSteps_ && baseForms) beforeMissSteps_();
+  EnglishLexicon* const lexicon = baseForms && baseForms_ != nullptr ? baseForms_->Lexicon() : nullptr;
+  // WordNet's own detachment rules, kept to the part of speech of the base,
+  // go before the fixed rules, whose plain cuts are wrong more often
+  // ("finer" is a form of "fine", not of "fin"). They search only a form
+  // that is a headword, so a miss leaves the results alone.
+  bool searched = false;
+  if (lexicon != nullptr && inputs_.Direction() != LookupDirection::IdEn &&
+      SearchFormsOf(lexicon, LookupDirection::EnId, sets_.EnglishSet, UserWordKind::English, {}, searched)) {
+    return true;
+  }
   std::vector<std::string> tried;
   const bool found = InflectionFallback(
       lookupWord_,
@@ -84,9 +98,8 @@ bool WordLookup::RunInflectionFallback() {
         tried.emplace_back(candidate);
         return SearchWord(candidate);
       },
-      out_.StatusLabel);
+      out_.StatusLabel, lexicon);
   if (found) return true;
-  if (beforeMissSteps_ && inputs_.CurrentSettings().BaseForms) beforeMissSteps_();
   if (SearchBaseForms(tried)) return true;
   ShowSuggestions();
   return false;
@@ -179,6 +192,23 @@ const InflectedFormTable* WordLookup::FormTable() const {
   return forms_.get();
 }
 
+bool WordLookup::SearchFormsOf(BaseFormSource* source, LookupDirection pass, const DictionarySet& set,
+                               UserWordKind userKind, const std::vector<std::string>& tried, bool& searched) {
+  if (source == nullptr) return false;
+  const std::string& word = lookupWord_;
+  std::vector<std::string> seen = tried;
+  seen.push_back(word);
+  for (std::string& form : source->BaseForms(word)) {
+    if (TrimView(form).empty() || std::find(seen.begin(), seen.end(), form) != seen.end()) continue;
+    if (HasExactMatch(form, set, userKind)) {
+      searched = true;
+      if (SearchWordIn(form, pass)) return true;
+    }
+    seen.push_back(std::move(form));
+  }
+  return false;
+}
+
 bool WordLookup::SearchBaseForms(const std::vector<std::string>& tried) {
   if (baseForms_ == nullptr || !inputs_.CurrentSettings().BaseForms) return false;
   const std::string& word = lookupWord_;
@@ -190,18 +220,7 @@ bool WordLookup::SearchBaseForms(const std::vector<std::string>& tried) {
   // allows and found in none, so it is skipped like the word itself.
   auto step = [&](BaseFormSource* source, LookupDirection pass, const DictionarySet& set,
                   UserWordKind userKind) {
-    if (source == nullptr) return false;
-    std::vector<std::string> seen = tried;
-    seen.push_back(word);
-    for (std::string& form : source->BaseForms(word)) {
-      if (TrimView(form).empty() || std::find(seen.begin(), seen.end(), form) != seen.end()) continue;
-      if (HasExactMatch(form, set, userKind)) {
-        searched = true;
-        if (SearchWordIn(form, pass)) return true;
-      }
-      seen.push_back(std::move(form));
-    }
-    return false;
+    return SearchFormsOf(source, pass, set, userKind, tried, searched);
   };
   if (direction != LookupDirection::IdEn &&
       step(baseForms_->English(), LookupDirection::EnId, sets_.EnglishSet, UserWordKind::English)) {

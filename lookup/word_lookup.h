@@ -19,6 +19,7 @@
 
 namespace lexra {
 
+class BaseFormSource;
 class BaseFormSources;
 class InflectedFormTable;
 struct Suggestion;
@@ -67,8 +68,11 @@ class WordLookup {
 
   // Runs the inflection fallback on LookupWord, taken without its
   // apostrophes, with SearchWord as its search; returns whether a base
-  // form was found. When the fallback finds
-  // nothing and the "BaseForms" option is on, three more steps follow, each
+  // form was found. With the "BaseForms" option on and WordNet's lemmas
+  // loaded, the bases WordNet's regular rules give (RegularBaseForms) that
+  // are English headwords come first, and the fallback's rules then prefer
+  // bases of the right part of speech (InflectionFallback). When the
+  // fallback finds nothing and the "BaseForms" option is on, three more steps follow, each
   // only when the direction allows its language and its source is loaded:
   // the English base forms of the word (irregular forms) searched as
   // English words, then its Indonesian stems searched as Indonesian words,
@@ -101,8 +105,9 @@ class WordLookup {
   // window and lexra-lookup turn it on.
   void EnableSuggestions(bool on) noexcept { suggestionsEnabled_ = on; }
 
-  // Runs at each miss, before the base-form steps, when the "BaseForms"
-  // option is on: a caller that loads the base-form data only when a miss
+  // Runs at each miss of the word as typed, before the inflection fallback
+  // (whose rules ask WordNet's lemmas) and the base-form steps, when the
+  // "BaseForms" option is on: a caller that loads the base-form data only when a miss
   // needs it (the command-line tool) loads it here. Empty by default.
   void SetBeforeMissSteps(std::function<void()> load) { beforeMissSteps_ = std::move(load); }
 
@@ -156,6 +161,11 @@ class WordLookup {
   bool HasExactMatch(std::string_view word, const DictionarySet& set, UserWordKind userKind) const;
   // The steps after the fallback; `tried` holds the forms it searched.
   bool SearchBaseForms(const std::vector<std::string>& tried);
+  // One step of SearchBaseForms: the forms `source` gives LookupWord, each
+  // not in `tried` and a headword of `set`, searched with `pass` until one
+  // is found. Sets `searched` when a search ran.
+  bool SearchFormsOf(BaseFormSource* source, LookupDirection pass, const DictionarySet& set, UserWordKind userKind,
+                     const std::vector<std::string>& tried, bool& searched);
   // The last step of a miss: shows the suggestions for LookupWord.
   void ShowSuggestions();
   // The inflected forms of the English headwords, built on the first call

@@ -26,7 +26,7 @@ using testing::PublishSet;
 
 // Lines of "BaseEn.dat" as lexra-pack writes them from WordNet 3.0: the
 // exception lines the cases need, then lemma lines with WordNet's own
-// senses ("be" and "re" are shorter than any lemma line the packer writes,
+// senses ("be" and "re" are shorter than any base the regular rules keep,
 // to show the three-letter guard).
 constexpr std::string_view kBaseEn =
     "# WordNet 3.0, a few lines\r\n"
@@ -35,10 +35,10 @@ constexpr std::string_view kBaseEn =
     "always r5\r\nbe v13\r\nbed n8 v5\r\nbelieve v5\r\nbeliever n2\r\nbody n11 v1\r\nbox n10 v3\r\n"
     "bus n4 v3\r\ncall n13 v28\r\nchance n5 v3 a1\r\nchurch n4 v1\r\nclose n3 v17 a15 r2\r\n"
     "comb n5 v3\r\ncome n1 v21\r\ncopy n4 v4\r\ncut n20 v41 a9\r\ndefinite a2\r\ndefinitely r1\r\ndish n6 v2\r\n"
-    "fat n3 v1 a5\r\nfee n2 v1\r\nfeed n1 v11\r\nfew n1 a1\r\nfewest a1\r\nfire n9 v9\r\nfireman n4\r\ngas n6 v2\r\n"
+    "fat n3 v1 a5\r\nfee n2 v1\r\nfeed n1 v11\r\nfew n1 a1\r\nfewest a1\r\nfin n5 v3\r\nfine n1 v2 a10 r1\r\nfire n9 v9\r\nfireman n4\r\ngas n6 v2\r\n"
     "high n7 a7 r4\r\nhuman n1 a3\r\nidea n5\r\nkill n2 v15\r\nlarge n1 a7 r3\r\nlarger a1\r\n"
     "late a7 r4\r\nlatest n1 a2\r\nlong v1 a9 r2\r\nlove n6 v4\r\nnew a11 r1\r\nnews n5\r\n"
-    "occupy v8\r\noccur v3\r\npass n16 v25 a1\r\nphysic n1\r\nphysics n2\r\nre n1\r\nreceive v13\r\n"
+    "occupy v8\r\noccur v3\r\npass n16 v25 a1\r\nphysic n1\r\nphysics n2\r\nput n3 v15\r\nputt n1 v1\r\nre n1\r\nreceive v13\r\n"
     "red n4 a3\r\nring n9 v6\r\nseries n7\r\nspecie n1\r\nspecies n2\r\nstop n11 v11\r\n"
     "then n1 a1 r3\r\nthing n12\r\nwalk n7 v10\r\nwaltz n3 v1\r\nwoman n4\r\n";
 
@@ -93,6 +93,7 @@ TEST(RegularBaseFormsTest, OneRowPerRule) {
       {"coming", {"come"}},
       {"killing", {"kill"}},
       {"stopping", {"stop"}},  // a doubled consonant, when the exception lines lack the form
+      {"putting", {"put", "putt"}},  // both bases: the one with more senses first
       // Adjectives.
       {"longer", {"long"}},
       {"highest", {"high"}},
@@ -166,13 +167,19 @@ class RegularStepTest : public lexra::testing::ScratchDirTest {
                                   {"come", "kkt datang"},
                                   {"copy", "kb salinan"},
                                   {"definite", "ks pasti"},
+                                  {"fin", "kb sirip"},
+                                  {"fine", "ks bagus, halus"},
                                   {"high", "ks tinggi"},
                                   {"large", "ks besar"},
                                   {"long", "ks panjang"},
                                   {"new", "ks baru"},
                                   {"news", "kb berita"},
                                   {"occur", "kki terjadi"},
-                                  {"receive", "kkt menerima"}});
+                                  {"put", "kkt menaruh"},
+                                  {"putt", "kkt memukul bola golf"},
+                                  {"receive", "kkt menerima"},
+                                  {"the", "kst itu"},
+                                  {"thing", "kb barang"}});
     UseBaseForms(kBaseEn);
   }
   void UseBaseForms(std::string_view text) {
@@ -213,6 +220,11 @@ TEST_F(RegularStepTest, FindFromEdit_FindsTheBaseTheTenRulesMiss) {
       {"longer", "long"},
       {"believer", nullptr},  // "believe" is no adjective
       {"news", "news"},       // a headword is found as itself, though "new" is one too
+      // WordNet's rules come before the plain cuts of the ten, which then
+      // want a base of the right part of speech.
+      {"finer", "fine"},      // not the noun and verb "fin"
+      {"putting", "put"},     // before "putt", which has fewer senses
+      {"things", "thing"},    // not "the", which WordNet lacks
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "lookup/english_inflections.h"
 #include "lookup/memory_views.h"
 
 namespace lexra {
@@ -77,6 +78,50 @@ INSTANTIATE_TEST_SUITE_P(
         // Several rules apply: every candidate of each, in rule order.
         FallbackCase{"tries", {}, {"trie", "try", "tri", "trie"}, false},
         FallbackCase{"flies", {"fly"}, {"flie", "fly"}, true}));
+
+// With WordNet's lemmas, a rule's candidate must be a base of the part of
+// speech its ending belongs to.
+TEST(InflectionFallbackGuard, TriesOnlyBasesOfTheRulesPartOfSpeech) {
+  const EnglishLexicon lexicon = EnglishLexicon::Parse(
+      "ad n1\nadd v6\naid n5 v3\naide n1\nbig a12\nbigg n1\ndiscus n2\ndiscuss v2\ndo n1 v13\ndoe n2\n"
+      "fin n3 v2\nfine a10\nhappy a4\ninn n1\nquick a5 r1\nthing n12\nwalk n7 v10\nwing n11 v3\n");
+  const struct {
+    std::string_view word;
+    std::string_view found;  // the candidate that ends the fallback, empty for none
+  } cases[] = {
+      {"things", "thing"},  // not "the", which WordNet lacks and is short
+      {"wings", "wing"},    // not "we"
+      {"adding", "add"},    // not the noun "ad"
+      {"doing", "do"},      // not the noun "doe"
+      {"discussed", "discuss"},
+      {"aided", "aid"},
+      {"inner", ""},  // "-er" makes no word of a noun
+      {"bigger", ""},  // the rule makes "bigg", a noun here
+      {"happier", "happy"},
+      {"quickly", "quick"},
+      {"walked", "walk"},
+      {"emailing", "email"},  // WordNet lacks it, but it is long enough to be a content word
+  };
+  const std::set<std::string, std::less<>> headwords = {
+      "ad",  "add", "aid",   "aide", "bigg", "discus", "discuss", "do",    "doe",   "email", "fin",
+      "fine", "happy", "inn", "quick", "the", "thing", "walk", "we", "wing"};
+  for (const auto& c : cases) {
+    std::string foundWord;
+    MemoryStatusLine status;
+    const auto search = [&](std::string_view w) {
+      foundWord = std::string(w);
+      return headwords.count(w) > 0;
+    };
+    const bool found = InflectionFallback(c.word, search, status, &lexicon);
+    EXPECT_EQ(found, !c.found.empty()) << c.word;
+    if (found) EXPECT_EQ(foundWord, c.found) << c.word;
+  }
+  // Without a lexicon every candidate is searched, as the rules alone say.
+  MemoryStatusLine status;
+  std::string first;
+  InflectionFallback("things", [&](std::string_view w) { return first = std::string(w), true; }, status);
+  EXPECT_EQ(first, "the");
+}
 
 }  // namespace
 }  // namespace lexra

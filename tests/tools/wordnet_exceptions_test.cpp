@@ -58,8 +58,8 @@ TEST(WordNetExceptionsTest, Lemmas_OneSortedLinePerWordWithItsSenses) {
   const std::string adv = "long r 2 1 \\ 2 2 00051373 00050972\n";
   std::size_t lemmas = 0;
   const std::string text = BuildEnglishLemmas({noun, "", adj, adv}, lemmas);
-  EXPECT_EQ(text, "celt n1\r\nlong n1 a9 r2\r\n");  // folded, sorted; no compound, nothing under three letters
-  EXPECT_EQ(lemmas, 2u);
+  EXPECT_EQ(text, "celt n1\r\nlong n1 a9 r2\r\nox n1\r\n");  // folded, sorted; no compound
+  EXPECT_EQ(lemmas, 3u);
   // An older reader of the exception lines skips them.
   EXPECT_EQ(EnglishExceptions::Parse(text).size(), 0u);
 }

@@ -113,7 +113,7 @@ std::string BuildEnglishLemmas(const std::vector<std::string_view>& indexes, std
         count = std::min(count * 10 + static_cast<unsigned>(d - '0'), 9999u);
       }
       std::string lemma = Field(fields[0]);
-      if (count == 0 || lemma.size() < 3 || lemma.find(' ') != std::string::npos) continue;
+      if (count == 0 || lemma.size() < 2 || lemma.find(' ') != std::string::npos) continue;
       unsigned& slot = senses[std::move(lemma)][c];
       slot = std::max(slot, count);
     }
