@@ -24,7 +24,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/global_hotkey.h"
 #include "app/qt_views.h"
+#include "app/tray_icon.h"
+#include "app/x11_gestures.h"
 #include "app/x11_selections.h"
 #include "data/loader_thread.h"
 #include "data/packed_file.h"

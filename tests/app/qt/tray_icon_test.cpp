@@ -62,7 +62,7 @@ class TrayIconTest : public QObject {
   int quits_ = 0;
 
   template <typename T>
-  T* Find(QObject* in, const char* name) {
+  T* Find(QWidget* in, const char* name) {
     return lexra::testing::Find<T>(in, name);
   }
   void Open(const std::string& ini) {
