@@ -188,6 +188,11 @@ int main(int argc, char** argv) {
         Select(word.substr(0, std::max<std::size_t>(1, word.size() * static_cast<std::size_t>(step) / 5)));
         std::this_thread::sleep_for(std::chrono::milliseconds(40));
       }
+      // Nothing may have been looked up while the button was held.
+      if (Grab(c, window, x, y, w, h) != last) {
+        std::printf("%-14s looked up before the release\n", word.c_str());
+        ++missed;
+      }
       Run({"xdotool", "mouseup", "1"}, nullptr, false);
     }
     Clock::time_point input{};
