@@ -5,15 +5,14 @@
 #   1. shortcut pressed to answer shown, the window hidden in the tray,
 #      monitoring off, 20 words selected with xclip (goal: median under
 #      50 ms);
-#   2. mouse drag released to answer shown, monitoring and "Watch selected
-#      text" on, 20 words each selected in 5 steps 40 ms apart while the
-#      button is held (goal: median under 50 ms);
-#   3. idle processor time and wake-ups over IDLE_SECONDS (60 by default)
+#   2. idle processor time and wake-ups over IDLE_SECONDS (60 by default)
 #      with clipboard monitoring on: without the tray icon and the shortcut
 #      ("TrayIcon=0", "HotKey=" empty), then with both and selected text
 #      watched (goal: no more than without).
 # The answer is seen in the window's pixels once they have settled, timed
-# from the server's key press or button release (XInput 2 raw events).
+# from the server's key press (an XInput 2 raw event). A mouse drag
+# released to answer shown is measured with the clipboard figures
+# (bench/clipboard_watch.sh).
 # Run from the repository root after a Release build:  bench/desk_access.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -59,8 +58,6 @@ verdict() {  # value, limit
 }
 WORDS_EN="apple house water book tree river mountain happy walked green school friend window bread music
   teacher garden table money horse"
-WORDS_ID="rumah makan buku air pohon sungai gunung kucing anjing jalan meja kursi pintu jendela sekolah guru
-  murid kota desa laut"
 
 echo "== shortcut pressed to answer shown, window hidden in the tray (20 words)"
 run_lexra $'[General]\r\nCloseToTray=1\r\n'
@@ -68,14 +65,6 @@ run_lexra $'[General]\r\nCloseToTray=1\r\n'
 hotkey=$("$BUILD/bench/desk_probe" hotkey "$WID" 8 95 338 332 $WORDS_EN || true)
 echo "$hotkey" | tail -n 1
 echo "under 50 ms: $(verdict "$(echo "$hotkey" | median_of)" 50)"
-stop_lexra
-
-echo "== mouse drag released to answer shown (20 words, 5 changes 40 ms apart while held)"
-run_lexra $'[General]\r\nUseClipboard=1\r\nUseSelection=1\r\n'
-# shellcheck disable=SC2086
-drag=$("$BUILD/bench/desk_probe" drag "$WID" 8 95 338 332 $WORDS_ID || true)
-echo "$drag" | tail -n 1
-echo "under 50 ms: $(verdict "$(echo "$drag" | median_of)" 50)"
 stop_lexra
 
 # Processor ticks and context switches (wake-ups) of every thread.
