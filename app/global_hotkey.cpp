@@ -124,13 +124,14 @@ GlobalHotKey::Outcome GlobalHotKey::Grab(const HotKey& key) {
   if (outcome != Outcome::Grabbed) {
     // Whatever part was had is let go: the combination is someone else's.
     for (std::uint16_t m : masks) xcb_ungrab_key(c, *code, connection_.Root(), m);
-    connection_.FlushRequests();
-    return outcome;
+  } else {
+    keycode_ = *code;
+    modifiers_ = key.modifiers;
+    numLockMask_ = numLock;
+    down_ = false;
   }
-  keycode_ = *code;
-  modifiers_ = key.modifiers;
-  numLockMask_ = numLock;
-  down_ = false;
+  // The replies waited for may have queued events the reader has not seen.
+  connection_.FlushRequests();
   return outcome;
 }
 

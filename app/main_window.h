@@ -41,10 +41,8 @@ class AddWordWindow;
 class BaseFormLoader;
 class Desktop;
 class GlobalHotKey;
-class LexraTray;
-class TrayIconSurface;
-class X11Gestures;
 class GradientPanel;
+class LexraTray;
 class LoaderThread;
 class QtListView;
 class QtRichTextView;
@@ -52,7 +50,9 @@ class QtStatusLine;
 class ShadowLabel;
 class SkinTitlePanel;
 class TitleImage;
+class TrayIconSurface;
 class WordLookup;
+class X11Gestures;
 class X11Selections;
 
 namespace detail {
@@ -281,7 +281,7 @@ class MainWindow : public QWidget, public SkinSource, public OptionsHost, public
   std::unique_ptr<Inputs> inputs_;
   std::unique_ptr<WordLookup> lookup_;
   std::unique_ptr<X11Selections> x11Selections_;
-  // On x11Selections_' connection, so declared after it.
+  // On x11Selections_' connection: declared after it, so gone before it.
   std::unique_ptr<X11Gestures> gestures_;
   std::unique_ptr<GlobalHotKey> hotKey_;
   std::size_t gestureOwnerChanges_ = 0;

@@ -34,6 +34,8 @@ X11Gestures::X11Gestures(X11Selections& connection, QObject* parent) : QObject(p
   if (!version || version->major_version < 2 || (version->major_version == 2 && version->minor_version < 2)) return;
   opcode_ = ext->major_opcode;
   connection_.AddEventHandler([this](const void* event) { OnEvent(event); });
+  // The replies waited for may have queued events the reader has not seen.
+  connection_.FlushRequests();
 }
 
 void X11Gestures::Watch(bool on) {
