@@ -12,6 +12,7 @@ ClipboardWatcher::ClipboardWatcher(ClipboardReader& reader, ClipboardWatcherHost
     : reader_(reader), host_(host), selection_(selection) {}
 
 void ClipboardWatcher::ClipboardChanged() {
+  ResolveHotKey();
   stale_ = true;
   superseded_ = false;
   if (!checkPending_ && host_.MonitoringOn()) {
@@ -48,13 +49,13 @@ void ClipboardWatcher::Tick() {
   Consider(text_, reader_, hasText_);
 }
 
-bool ClipboardWatcher::Consider(const std::string& text, ClipboardReader& from,
-                                std::optional<bool>& hasText) {
+bool ClipboardWatcher::Consider(const std::string& text, ClipboardReader& from, std::optional<bool>& hasText,
+                                bool again) {
   std::string t = Trim(LowerAZ(text));
   // An empty read is what an unreadable or non-text clipboard gives: it
   // leaves WordEdit and the results as they are.
   if (t.empty()) return false;
-  if (t == last_) return false;
+  if (t == last_ && !again) return false;
   std::string raw = t;
   if (host_.AutoRemAlpha()) t = CleanInput(t);
   if (t.size() > kMaxClipboardWordLength) return false;
@@ -69,22 +70,47 @@ bool ClipboardWatcher::Consider(const std::string& text, ClipboardReader& from,
 }
 
 void ClipboardWatcher::SelectionChanged(Clock::time_point now) {
+  ResolveHotKey();
   if (selection_ == nullptr || !host_.MonitoringOn() || !host_.UseSelection()) return;
   selectionChangedAt_ = now;
+  if (gesturesVisible_) {
+    // Made while a button or key is held, the selection may be half-made:
+    // its release goes on. Otherwise the gesture is over.
+    if (gestureHeld_ || selectionTimerPending_) return;
+    selectionTimerPending_ = true;
+    host_.ScheduleSelectionCheck(std::chrono::milliseconds(0));
+    return;
+  }
   if (!selectionTimerPending_) {
     selectionTimerPending_ = true;
     host_.ScheduleSelectionCheck(kSelectionSettleTime);
   }
 }
 
+void ClipboardWatcher::SetGesturesVisible(bool visible) {
+  gesturesVisible_ = visible;
+  gestureHeld_ = false;
+}
+
+void ClipboardWatcher::GestureHeld(bool held) {
+  gestureHeld_ = held;
+  if (held || !gesturesVisible_ || !selectionChangedAt_ || selectionTimerPending_) return;
+  selectionTimerPending_ = true;
+  host_.ScheduleSelectionCheck(std::chrono::milliseconds(0));
+}
+
 void ClipboardWatcher::SelectionTimerFired(Clock::time_point now) {
   selectionTimerPending_ = false;
   if (!selectionChangedAt_) return;
-  const auto quiet = now - *selectionChangedAt_;
-  if (quiet < kSelectionSettleTime) {
-    selectionTimerPending_ = true;
-    host_.ScheduleSelectionCheck(std::chrono::ceil<std::chrono::milliseconds>(kSelectionSettleTime - quiet));
-    return;
+  if (gesturesVisible_) {
+    if (gestureHeld_) return;  // the release goes on
+  } else {
+    const auto quiet = now - *selectionChangedAt_;
+    if (quiet < kSelectionSettleTime) {
+      selectionTimerPending_ = true;
+      host_.ScheduleSelectionCheck(std::chrono::ceil<std::chrono::milliseconds>(kSelectionSettleTime - quiet));
+      return;
+    }
   }
   selectionChangedAt_.reset();
   if (selection_ == nullptr || !host_.MonitoringOn() || !host_.UseSelection() || host_.SelectionIsOwn())
@@ -99,6 +125,39 @@ void ClipboardWatcher::SelectionTimerFired(Clock::time_point now) {
     superseded_ = true;
     supersededText_ = text_;
   }
+}
+
+void ClipboardWatcher::HotKeyPressed() {
+  hotKeyWaiting_ = true;
+  hotKeySelectionDone_ = false;
+  ResolveHotKey();
+}
+
+void ClipboardWatcher::ResolveHotKey() {
+  if (!hotKeyWaiting_) return;
+  const auto usable = [](ClipboardReader& from, const std::string& text) {
+    return !from.TooLong() && text.size() <= kClipboardReadCap && !Trim(LowerAZ(text)).empty();
+  };
+  if (selection_ != nullptr && !hotKeySelectionDone_) {
+    std::string text = selection_->Text();
+    if (selection_->Pending()) return;
+    hotKeySelectionDone_ = true;
+    if (usable(*selection_, text)) {
+      hotKeyWaiting_ = false;
+      std::optional<bool> hasText;
+      Consider(text, *selection_, hasText, /*again=*/true);
+      host_.ShowAnswer();
+      return;
+    }
+  }
+  std::string text = reader_.Text();
+  if (reader_.Pending()) return;
+  hotKeyWaiting_ = false;
+  if (usable(reader_, text)) {
+    std::optional<bool> hasText;
+    Consider(text, reader_, hasText, /*again=*/true);
+  }
+  host_.ShowAnswer();
 }
 
 }  // namespace lexra

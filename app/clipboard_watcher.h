@@ -16,12 +16,20 @@
 // the same outcome as reading afresh, since the clipboard has not changed
 // meanwhile. And an empty read never clears WordEdit nor starts a lookup.
 //
-// Selections. A selection being dragged changes many times a second, so it
-// is looked up once it has stayed the same for kSelectionSettleTime, only
-// while monitoring is on, under the same rules as a copy and against the
-// same last looked-up text. A selection this program made itself (in
+// Selections. A selection being dragged changes many times a second. Where
+// the platform shows the pointer's buttons and the keys (SetGesturesVisible),
+// a selection is looked up as soon as the gesture that made it has ended:
+// a change that comes while a button or key is held waits for its release,
+// and one that comes with nothing held is looked up at once. Where it does
+// not, a selection is looked up once it has stayed the same for
+// kSelectionSettleTime. Either way only while monitoring is on, under the
+// same rules as a copy and against the same last looked-up text. A selection this program made itself (in
 // WordEdit or a translation view) is never looked up: it would overwrite
 // what the user is typing.
+//
+// The global shortcut (HotKeyPressed) looks up the selection, else the
+// clipboard, whether monitoring is on or not, and has the host show the
+// answer; a reader still fetching its text is waited for.
 //
 // Huge texts. A reader transfers at most kClipboardReadCap bytes; a longer
 // text reads as too long and, like any text over the length limit, is
@@ -60,6 +68,10 @@ class ClipboardReader {
   // Whether the reader reports its changes (ClipboardWatcher::
   // ClipboardChanged); one that does not is read at every tick.
   virtual bool ReportsChanges() const { return true; }
+  // Whether the text is still being fetched (the last Text() gave nothing
+  // final yet); the watcher hears of its end through ClipboardChanged or
+  // SelectionChanged.
+  virtual bool Pending() { return false; }
 };
 
 // What the watcher needs of the main window.
@@ -90,6 +102,9 @@ class ClipboardWatcherHost {
   virtual bool UseSelection() const { return false; }
   // Whether this program itself made the current selection.
   virtual bool SelectionIsOwn() const { return false; }
+  // Shows the window in front with the answer of the global shortcut (also
+  // when it was hidden or minimised).
+  virtual void ShowAnswer() {}
 };
 
 class ClipboardWatcher {
@@ -124,6 +139,24 @@ class ClipboardWatcher {
   // the rest.
   void SelectionTimerFired(Clock::time_point now);
 
+  // Whether the platform reports the pointer's buttons and the keys. When
+  // it does, GestureHeld tells the watcher when they are held.
+  void SetGesturesVisible(bool visible);
+  // A button or key is held (`held`), or none is any more: a selection that
+  // changed meanwhile is then looked up at once.
+  void GestureHeld(bool held);
+  bool GesturesVisible() const noexcept { return gesturesVisible_; }
+
+  // The global shortcut was pressed: looks up the selection's text or, when
+  // it holds none (or none that can be read), the clipboard's, cleaned as a
+  // copy is but looked up even when it is the text last looked up; then
+  // asks the host to show the answer. Monitoring need not be on. A reader
+  // still fetching is waited for: the next ClipboardChanged or
+  // SelectionChanged goes on.
+  void HotKeyPressed();
+  // Whether a press of the shortcut waits for a reader.
+  bool HotKeyWaiting() const noexcept { return hotKeyWaiting_; }
+
   // The lower-cased, trimmed text of the last lookup the watcher started
   // (before any cleaning), from the clipboard or the selection; empty at
   // first.
@@ -136,7 +169,10 @@ class ClipboardWatcher {
  private:
   // Steps 3 to 12 of a tick on a text read from `from`; `hasText` caches
   // the answer of HasText for this read. Returns whether a lookup ran.
-  bool Consider(const std::string& text, ClipboardReader& from, std::optional<bool>& hasText);
+  bool Consider(const std::string& text, ClipboardReader& from, std::optional<bool>& hasText,
+                bool again = false);
+  // Goes on with a press of the shortcut, when one waits.
+  void ResolveHotKey();
 
   ClipboardReader& reader_;
   ClipboardWatcherHost& host_;
@@ -155,6 +191,10 @@ class ClipboardWatcher {
   std::string supersededText_;
   std::optional<Clock::time_point> selectionChangedAt_;  // a change not yet looked at
   bool selectionTimerPending_ = false;
+  bool gesturesVisible_ = false;
+  bool gestureHeld_ = false;
+  bool hotKeyWaiting_ = false;
+  bool hotKeySelectionDone_ = false;  // the selection gave nothing to look up
   std::size_t textReads_ = 0;
   std::size_t selectionReads_ = 0;
 };

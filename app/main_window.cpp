@@ -24,7 +24,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/global_hotkey.h"
 #include "app/qt_views.h"
+#include "app/tray_icon.h"
+#include "app/x11_gestures.h"
 #include "app/x11_selections.h"
 #include "data/loader_thread.h"
 #include "data/packed_file.h"
@@ -252,6 +255,7 @@ class MainWindow::WatcherHost final : public ClipboardWatcherHost {
   void ScheduleSelectionCheck(std::chrono::milliseconds delay) override { w_.selectionTimer_->start(delay); }
   bool UseSelection() const override { return w_.settings_.UseSelection; }
   bool SelectionIsOwn() const override { return QGuiApplication::clipboard()->ownsSelection(); }
+  void ShowAnswer() override { w_.ShowAndRaise(); }
 
  private:
   MainWindow& w_;
@@ -311,6 +315,7 @@ MainWindow::MainWindow(Desktop& desktop, Options options, FileLocations location
 
   CentreOnScreen(*this, QSize(kMainWindowWidth, kMainWindowCreatedHeight));
   SetUp();
+  CreateDeskAccess(options.tray);
 }
 
 void MainWindow::CreateClipboardSources(const Options& options) {
@@ -366,13 +371,15 @@ void MainWindow::CreateClipboardMenu() {
   watchSelectedAction_->setCheckable(true);
   watchSelectedAction_->setEnabled(SelectionAvailable());
   connect(watchSelectedAction_, &QAction::triggered, this, [this](bool on) { SetUseSelection(on); });
-  connect(clipboardMenu_, &QMenu::aboutToShow, this, [this] {
-    watchCopiedAction_->setChecked(clipboardButton_->isChecked());
-    watchSelectedAction_->setChecked(settings_.UseSelection);
-  });
+  connect(clipboardMenu_, &QMenu::aboutToShow, this, [this] { SyncWatchActions(); });
   clipboardButton_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(clipboardButton_, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { clipboardMenu_->popup(clipboardButton_->mapToGlobal(at)); });
+}
+
+void MainWindow::SyncWatchActions() {
+  watchCopiedAction_->setChecked(clipboardButton_->isChecked());
+  watchSelectedAction_->setChecked(settings_.UseSelection);
 }
 
 void MainWindow::SetUseSelection(bool on) {
@@ -386,6 +393,7 @@ void MainWindow::UpdateWatchedSelections() {
   const bool monitoring = clipboardButton_->isChecked();
   x11Selections_->SetWanted(X11Selections::Which::Clipboard, monitoring);
   x11Selections_->SetWanted(X11Selections::Which::Primary, monitoring && settings_.UseSelection);
+  UpdateGestureWatch();
 }
 
 bool MainWindow::BaseFormsLoaded() const noexcept { return baseForms_ == nullptr || baseForms_->Finished(); }
@@ -977,6 +985,11 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+  if (tray_ != nullptr && tray_->ClosingHides()) {
+    hide();
+    event->ignore();
+    return;
+  }
   // The loader checks its cancel flag between chunks; it is stopped and
   // joined here, so nothing touches the sets once the window has closed.
   clipboardTimer_->stop();
@@ -984,6 +997,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   // No change of the clipboard or the selection reaches the closed window.
   if (x11Selections_ != nullptr) x11Selections_->disconnect(this);
   QGuiApplication::clipboard()->disconnect(this);
+  StopDeskAccess();
   loader_.reset();
   lookup_->SetBaseForms(nullptr);
   baseForms_.reset();

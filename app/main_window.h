@@ -40,7 +40,9 @@ namespace lexra {
 class AddWordWindow;
 class BaseFormLoader;
 class Desktop;
+class GlobalHotKey;
 class GradientPanel;
+class LexraTray;
 class LoaderThread;
 class QtListView;
 class QtRichTextView;
@@ -48,7 +50,9 @@ class QtStatusLine;
 class ShadowLabel;
 class SkinTitlePanel;
 class TitleImage;
+class TrayIconSurface;
 class WordLookup;
+class X11Gestures;
 class X11Selections;
 
 namespace detail {
@@ -73,6 +77,9 @@ class MainWindow : public QWidget, public SkinSource, public OptionsHost, public
     // The selection it reads with a given clipboard (none when null); with
     // the system clipboard, the system's selection where there is one.
     ClipboardReader* selection = nullptr;
+    // The tray the icon is shown in; Qt's system tray, where the desktop
+    // has one, when null.
+    TrayIconSurface* tray = nullptr;
   };
 
   // Builds the window and starts loading the dictionaries; the window then
@@ -126,6 +133,8 @@ class MainWindow : public QWidget, public SkinSource, public OptionsHost, public
   bool FindFromEdit();
   WordLookup& Lookup() noexcept { return *lookup_; }
   ClipboardWatcher& Watcher() noexcept { return *watcher_; }
+  // The tray icon; null where none is shown.
+  LexraTray* Tray() const noexcept { return tray_; }
   // Whether selected text can be watched on this platform.
   bool SelectionAvailable() const noexcept { return selectionReader_ != nullptr; }
   const TitleButtons& TitleButtonState() const noexcept { return titleButtons_; }
@@ -147,6 +156,8 @@ class MainWindow : public QWidget, public SkinSource, public OptionsHost, public
   void OpenAboutWindow();
   // Opens "lexra.txt" with the desktop's program for it and minimises.
   void OpenHelp();
+  // Shows the window in front, also when hidden in the tray or minimised.
+  void ShowAndRaise();
 
  signals:
   // The loader's outcome is on the status line.
@@ -184,6 +195,12 @@ class MainWindow : public QWidget, public SkinSource, public OptionsHost, public
   // change: the clipboard while monitoring is on, the selection while the
   // option is on too.
   void UpdateWatchedSelections();
+  void SyncWatchActions();
+  // The tray icon, the global shortcut and the gestures that end a
+  // selection (app/main_window_desk.cpp).
+  void CreateDeskAccess(TrayIconSurface* tray);
+  void UpdateGestureWatch();
+  void StopDeskAccess();
 
   Desktop& desktop_;
   std::filesystem::path workDir_;
@@ -264,6 +281,12 @@ class MainWindow : public QWidget, public SkinSource, public OptionsHost, public
   std::unique_ptr<Inputs> inputs_;
   std::unique_ptr<WordLookup> lookup_;
   std::unique_ptr<X11Selections> x11Selections_;
+  // On x11Selections_' connection: declared after it, so gone before it.
+  std::unique_ptr<X11Gestures> gestures_;
+  std::unique_ptr<GlobalHotKey> hotKey_;
+  std::size_t gestureOwnerChanges_ = 0;
+  std::unique_ptr<TrayIconSurface> traySurface_;
+  LexraTray* tray_ = nullptr;
   std::unique_ptr<ClipboardReader> systemClipboard_;
   std::unique_ptr<ClipboardReader> systemSelection_;
   ClipboardReader* selectionReader_ = nullptr;

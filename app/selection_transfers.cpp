@@ -54,6 +54,15 @@ void SelectionTransfers::FetchRequested() {
   }
 }
 
+bool SelectionTransfers::Refresh() {
+  pending_ = Change{};
+  confirmed_ = false;
+  if (checking_) checkStale_ = true;
+  const bool drop = inFlight_;
+  inFlight_ = false;
+  return drop;
+}
+
 SelectionTransfers::Step SelectionTransfers::Next(Clock::time_point now) {
   Step step;
   if (muted_) {

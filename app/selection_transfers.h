@@ -86,6 +86,11 @@ class SelectionTransfers {
   // fetched even if the text is not wanted. Nothing happens while a
   // transfer is in flight (its answer is the text asked for).
   void FetchRequested();
+  // The text is to be read again although no change of owner was heard
+  // (an owner may change a selection's text without taking it anew): the
+  // owner now is asked, at the current time. Returns whether the transfer
+  // in flight is to be dropped: it may have carried the text as it was.
+  bool Refresh();
   // The transfer in flight ended: with its text, refused, failed or given up.
   void TransferEnded() noexcept { inFlight_ = false; }
   // The events that had arrived are all read: what to do at `now`. A Start

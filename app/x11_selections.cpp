@@ -35,6 +35,7 @@ struct X11Selections::Selection {
   std::string data;
   std::size_t received = 0;
   std::size_t started = 0;
+  std::size_t ownerChanges = 0;
   QTimer* timeout = nullptr;
   // Which change to fetch, and when.
   SelectionTransfers plan;
@@ -59,6 +60,7 @@ class X11Selections::SelectionReader final : public ClipboardReader {
   }
   bool HasText() override { return s_.known && s_.hasText; }
   bool TooLong() override { return s_.known && s_.tooLong; }
+  bool Pending() override { return !s_.known; }
 
  private:
   X11Selections& owner_;
@@ -119,7 +121,7 @@ std::unique_ptr<X11Selections> X11Selections::Connect(const char* display) {
   const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
   xcb_create_window(c, XCB_COPY_FROM_PARENT, window, screens.data->root, 0, 0, 1, 1, 0,
                     XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
-  std::unique_ptr<X11Selections> self(new X11Selections(c, window, xfixes->first_event));
+  std::unique_ptr<X11Selections> self(new X11Selections(c, window, screens.data->root, xfixes->first_event));
   if (!self->InternAtoms()) return nullptr;
   for (auto& s : self->selections_) xcb_xfixes_select_selection_input(c, window, s->atom, kOwnerEvents);
   xcb_flush(c);
@@ -127,9 +129,9 @@ std::unique_ptr<X11Selections> X11Selections::Connect(const char* display) {
   return self;
 }
 
-X11Selections::X11Selections(xcb_connection_t* connection, std::uint32_t window,
+X11Selections::X11Selections(xcb_connection_t* connection, std::uint32_t window, std::uint32_t root,
                              std::uint8_t xfixesFirstEvent)
-    : connection_(connection), window_(window), xfixesFirstEvent_(xfixesFirstEvent) {
+    : connection_(connection), window_(window), root_(root), xfixesFirstEvent_(xfixesFirstEvent) {
   for (Which which : {Which::Clipboard, Which::Primary}) {
     auto s = std::make_unique<Selection>();
     s->which = which;
@@ -182,6 +184,22 @@ std::size_t X11Selections::TransfersStarted(Which which) const {
   return selections_[static_cast<int>(which)]->started;
 }
 
+std::size_t X11Selections::OwnerChanges(Which which) const {
+  return selections_[static_cast<int>(which)]->ownerChanges;
+}
+
+void X11Selections::AddEventHandler(std::function<void(const void* event)> handler) {
+  eventHandlers_.push_back(std::move(handler));
+}
+
+void X11Selections::Refresh(Which which) {
+  Selection& s = *selections_[static_cast<int>(which)];
+  s.known = false;
+  if (s.plan.Refresh()) Cancel(s);
+  Advance(s);
+  Flush();
+}
+
 void X11Selections::SetWanted(Which which, bool wanted) {
   Selection& s = *selections_[static_cast<int>(which)];
   s.plan.SetWanted(wanted);
@@ -216,9 +234,10 @@ bool X11Selections::ReadEvents(int& read, bool queuedOnly) {
       OnPropertyNotify(event.get());
     } else if (type == xfixesFirstEvent_ + XCB_XFIXES_SELECTION_NOTIFY) {
       OnOwnerChanged(event.get());
+    } else if (type != 0) {
+      for (const auto& handler : eventHandlers_) handler(event.get());
     }
-    // Errors (type 0) of an abandoned transfer and every other event are
-    // of no interest.
+    // Errors (type 0) of an abandoned transfer are of no interest.
   }
   return false;
 }
@@ -354,6 +373,7 @@ void X11Selections::OnOwnerChanged(const void* raw) {
     if (event->selection != s.atom) continue;
     // Only noted: the pass acts on the newest change once it has read all.
     s.known = false;
+    ++s.ownerChanges;
     if (s.plan.OwnerChanged(event->selection_timestamp, event->owner, SelectionTransfers::Clock::now())) Cancel(s);
   }
 }

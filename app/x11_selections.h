@@ -25,6 +25,8 @@
 
 #include <QObject>
 #include <array>
+#include <functional>
+#include <vector>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -66,6 +68,23 @@ class X11Selections final : public QObject {
   // that is not wanted is only marked unknown when it changes.
   void SetWanted(Which which, bool wanted);
 
+  // Reads `which` again from its owner now, dropping a transfer under way:
+  // an owner may change a selection's text without taking it anew (a drag
+  // in many programs), so the text known may be out of date.
+  void Refresh(Which which);
+  // Changes of owner of `which` heard so far.
+  std::size_t OwnerChanges(Which which) const;
+
+  // The connection, shared with the program's other X11 listeners (the
+  // global shortcut, the gestures), and its screen's root window.
+  xcb_connection_t* Connection() const noexcept { return connection_; }
+  std::uint32_t Root() const noexcept { return root_; }
+  // Every event the reader has no use for is passed to each handler, in
+  // the order the server sent them.
+  void AddEventHandler(std::function<void(const void* event)> handler);
+  // Sends what was asked on the connection.
+  void FlushRequests() { Flush(); }
+
   // Bytes of `which` received from its owner by the last transfer.
   std::size_t BytesReceived(Which which) const;
   // Transfers of `which` started so far.
@@ -81,7 +100,8 @@ class X11Selections final : public QObject {
   class SelectionReader;
   static constexpr std::size_t kProperties = 16;
 
-  X11Selections(xcb_connection_t* connection, std::uint32_t window, std::uint8_t xfixesFirstEvent);
+  X11Selections(xcb_connection_t* connection, std::uint32_t window, std::uint32_t root,
+                std::uint8_t xfixesFirstEvent);
   bool InternAtoms();
   // One pass: reads at most kEventsPerPass events and the answers to owner
   // checks, then acts on the newest changes.
@@ -108,7 +128,9 @@ class X11Selections final : public QObject {
 
   xcb_connection_t* connection_;
   std::uint32_t window_;
+  std::uint32_t root_;
   std::uint8_t xfixesFirstEvent_;
+  std::vector<std::function<void(const void*)>> eventHandlers_;
   std::uint32_t utf8String_ = 0;
   std::uint32_t incr_ = 0;
   std::array<std::uint32_t, kProperties> properties_{};

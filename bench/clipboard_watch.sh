@@ -4,7 +4,10 @@
 # the clipboard and the selection, and lexra in the background:
 #   1. copy to settled answer, 20 words (goal: median under 20 ms);
 #   2. selection stable to settled answer, 20 words each selected in 5 steps
-#      40 ms apart, as a drag does (goal: median under 300 ms);
+#      40 ms apart by a program, nothing held (goal: median under 300 ms);
+#      then mouse drag released to settled answer, 20 words each selected
+#      in 5 steps 40 ms apart while the pointer's button is held (goal:
+#      median under 50 ms; bench/desk_probe.cpp);
 #   3. a 120 MB text copied: lexra's processor time and peak memory over it
 #      (goals: under 1 s, under 50 MB more than before), and a word copied a
 #      second after it (goal: answered within 1 s of its copy).
@@ -57,6 +60,13 @@ selection=$(probe primary 5 rumah makan buku air pohon sungai gunung kucing anji
   meja kursi pintu jendela sekolah guru murid kota desa laut || true)
 echo "$selection" | tail -n 1
 echo "under 300 ms: $(verdict "$(echo "$selection" | median_of)" 300)"
+
+echo "== mouse drag released to settled answer (20 words, 5 changes 40 ms apart while held)"
+drag=$("$BUILD/bench/desk_probe" drag "$WID" 8 95 338 332 pintu jendela sekolah guru murid kota desa laut \
+  rumah makan buku air pohon sungai gunung kucing anjing jalan meja kursi || true)
+echo "$drag" | tail -n 1
+echo "under 50 ms: $(verdict "$(echo "$drag" | median_of)" 50)"
+xdotool mousemove 0 0
 
 echo "== 120 MB copied"
 # Real text: the FreeDict source of the dictionary, repeated to 120 MB.

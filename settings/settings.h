@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace lexra {
 
@@ -28,6 +29,13 @@ struct Settings {
   // With clipboard monitoring on, selected text (the X11 PRIMARY selection)
   // is looked up too (key "UseSelection").
   bool UseSelection = false;
+  // The tray icon is shown where the desktop has a tray (key "TrayIcon"),
+  // and closing the main window hides it there (key "CloseToTray").
+  bool TrayIcon = true;
+  bool CloseToTray = false;
+  // The global shortcut as written (key "HotKey", app/hot_key.h); empty
+  // for none.
+  std::string HotKey = "Ctrl+Alt+L";
 };
 
 }  // namespace lexra

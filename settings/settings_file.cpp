@@ -79,6 +79,13 @@ bool SettingsFile::ReadBoolean(std::string_view key, bool default_value) {
   return number ? *number != 0 : default_value;
 }
 
+std::optional<std::string> SettingsFile::ReadText(std::string_view key) {
+  Load();
+  const std::optional<std::string_view> value = FindIniValue(text_, kSettingsSection, key);
+  if (!value) return std::nullopt;
+  return std::string(*value);
+}
+
 bool SettingsFile::WriteInteger(std::string_view key, std::int64_t value) {
   Load();
   const std::string number = std::to_string(value);
@@ -165,6 +172,9 @@ void ReadSettings(SettingsFile& file, Settings& settings) {
   settings.BaseForms = file.ReadBoolean(kBaseFormsKey, true);
   settings.Suggestions = file.ReadBoolean(kSuggestionsKey, true);
   settings.UseSelection = file.ReadBoolean(kUseSelectionKey, false);
+  settings.TrayIcon = file.ReadBoolean(kTrayIconKey, true);
+  settings.CloseToTray = file.ReadBoolean(kCloseToTrayKey, false);
+  settings.HotKey = file.ReadText(kHotKeyKey).value_or("Ctrl+Alt+L");
 
   if (settings.Language < 1 || settings.Language > 3) settings.Language = 1;
 }

@@ -40,6 +40,9 @@ inline constexpr std::string_view kCompactModeKey = "CompactMode";
 inline constexpr std::string_view kBaseFormsKey = "BaseForms";
 inline constexpr std::string_view kUseSelectionKey = "UseSelection";
 inline constexpr std::string_view kSuggestionsKey = "Suggestions";
+inline constexpr std::string_view kTrayIconKey = "TrayIcon";
+inline constexpr std::string_view kCloseToTrayKey = "CloseToTray";
+inline constexpr std::string_view kHotKeyKey = "HotKey";
 
 // The largest settings file that is read (the program's own is well under
 // a kilobyte), and the largest that a write makes.
@@ -80,6 +83,9 @@ class SettingsFile {
   std::optional<std::int64_t> ReadNumber(std::string_view key);
   // On for any non-zero number, however large; `default_value` as above.
   bool ReadBoolean(std::string_view key, bool default_value);
+  // The key's text, trimmed (empty when the key is there with no value);
+  // nullopt when the file, the section or the key is missing.
+  std::optional<std::string> ReadText(std::string_view key);
 
   // Writes `value` as decimal text, creating file and section when needed.
   // True when the file holds the value afterwards (also when it already did
@@ -128,8 +134,11 @@ SettingsFile OpenSettings(const std::filesystem::path& dir,
 // order: "Language", "WordsBefore", "WordsAfter", "MaxContainTexts",
 // "Alpha Blend", "Skin", "AlwaysOnTop", "AutoRemAlpha", then the three button
 // states "UseClipboard", "ShowContain", "ShowPhrase", then "BaseForms" and
-// "Suggestions" (default on; the program never writes them) and last
-// "UseSelection" (default off; written when the user switches it).
+// "Suggestions" (default on; the program never writes them), then
+// "UseSelection" (default off; written when the user switches it), and
+// last "TrayIcon" (default on), "CloseToTray" (default off) and "HotKey"
+// (default "Ctrl+Alt+L"; present and empty: no shortcut), which the
+// program never writes.
 // WordsBefore and WordsAfter are limited to 0..100 and MaxContainTexts to
 // 1..100 (0 reads as 6), each from its number at any size, so "65537" and
 // "99999999999" read as 100 and "-1" as the lowest value. Language, Skin and

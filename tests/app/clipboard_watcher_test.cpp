@@ -23,7 +23,9 @@ class FakeClipboard final : public ClipboardReader {
   }
   bool TooLong() override { return tooLong; }
   bool ReportsChanges() const override { return reportsChanges; }
+  bool Pending() override { return pending; }
   std::string text;
+  bool pending = false;
   bool hasText = true;
   bool tooLong = false;
   bool reportsChanges = true;
@@ -51,8 +53,11 @@ class FakeWindow final : public ClipboardWatcherHost {
   void ScheduleSelectionCheck(std::chrono::milliseconds delay) override { selectionDelays.push_back(delay); }
   bool UseSelection() const override { return useSelection; }
   bool SelectionIsOwn() const override { return selectionIsOwn; }
+  void ShowAnswer() override { shownAfter.push_back(searches.size()); }
 
   bool monitoring = true;
+  // At each ShowAnswer, how many searches had run.
+  std::vector<std::size_t> shownAfter;
   bool useSelection = true;
   bool selectionIsOwn = false;
   int checksAsked = 0;
@@ -487,6 +492,88 @@ TEST_F(SelectionWatcherTest, MonitoringOff_OptionOff_OrOwnSelection_LookNothingU
   EXPECT_TRUE(window_.searches.empty());
   EXPECT_EQ(watcher_.SelectionReads(), 0u);
   EXPECT_EQ(clipboard_.textReads, 0);
+}
+
+// Where the buttons and keys can be seen, a selection made while one is held
+// waits for its release, whatever the time; one made with nothing held is
+// looked up at once.
+TEST_F(SelectionWatcherTest, GesturesVisible_LookUpAtTheRelease_NeverHalfMade) {
+  watcher_.SetGesturesVisible(true);
+  watcher_.GestureHeld(true);
+  const char* drag[] = {"w", "wa", "wal", "walk", "walke", "Walked"};
+  for (int i = 0; i < 6; ++i) Select(drag[i], i * 400);  // a slow drag
+  RunTimerUntil(10000);
+  EXPECT_TRUE(window_.searches.empty());
+  watcher_.GestureHeld(false);
+  ArmTimer(10000);
+  RunTimerUntil(10000);
+  EXPECT_EQ(window_.searches, Strings{"walked"});
+  EXPECT_EQ(watcher_.SelectionReads(), 1u);
+  // A change with nothing held (an owner that sets the selection on the
+  // release, or a program) is looked up at once.
+  Select("apple", 11000);
+  RunTimerUntil(11000);
+  EXPECT_EQ(window_.searches, (Strings{"walked", "apple"}));
+  // A release with no change since looks nothing up.
+  watcher_.GestureHeld(true);
+  watcher_.GestureHeld(false);
+  ArmTimer(12000);
+  RunTimerUntil(20000);
+  EXPECT_EQ(window_.searches.size(), 2u);
+  // Not seen any more: back to waiting for the selection to settle.
+  watcher_.SetGesturesVisible(false);
+  Select("pear", 20000);
+  RunTimerUntil(20249);
+  EXPECT_EQ(window_.searches.size(), 2u);
+  RunTimerUntil(20250);
+  EXPECT_EQ(window_.searches.back(), "pear");
+}
+
+// The shortcut: the selection, else the clipboard, cleaned like a copy, with
+// monitoring off, the text last looked up looked up again, and readers
+// still fetching waited for.
+TEST_F(SelectionWatcherTest, HotKey_SelectionElseClipboard_WaitsForReaders) {
+  window_.monitoring = false;
+  clipboard_.text = "Apple";
+  selection_.text = " (Walked) ";
+  watcher_.HotKeyPressed();
+  EXPECT_EQ(window_.searches, Strings{"walked"});
+  EXPECT_EQ(window_.shownAfter, std::vector<std::size_t>{1});
+  watcher_.HotKeyPressed();  // the same text again
+  EXPECT_EQ(window_.searches, (Strings{"walked", "walked"}));
+
+  // An empty selection, or one too long to read: the clipboard.
+  for (const bool tooLong : {false, true}) {
+    selection_.text = tooLong ? "pear" : " ";
+    selection_.tooLong = tooLong;
+    watcher_.HotKeyPressed();
+    EXPECT_EQ(window_.searches.back(), "apple");
+  }
+  selection_.tooLong = false;
+
+  // Both still being fetched: nothing until each has answered.
+  selection_.pending = true;
+  clipboard_.pending = true;
+  const std::size_t before = window_.searches.size();
+  watcher_.HotKeyPressed();
+  EXPECT_TRUE(watcher_.HotKeyWaiting());
+  selection_.pending = false;
+  selection_.text = "";
+  watcher_.SelectionChanged(Time(0));
+  EXPECT_TRUE(watcher_.HotKeyWaiting());
+  clipboard_.pending = false;
+  clipboard_.text = "Pear!";
+  watcher_.ClipboardChanged();
+  EXPECT_FALSE(watcher_.HotKeyWaiting());
+  EXPECT_EQ(window_.searches.size(), before + 1);
+  EXPECT_EQ(window_.searches.back(), "pear");
+
+  // Nothing to look up at all still shows the window.
+  clipboard_.text = std::string(40, 'z');
+  watcher_.HotKeyPressed();
+  EXPECT_EQ(window_.searches.size(), before + 1);
+  EXPECT_EQ(window_.shownAfter.size(), 6u);
+  EXPECT_EQ(window_.shownAfter.back(), before + 1);
 }
 
 }  // namespace

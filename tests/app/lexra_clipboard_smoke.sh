@@ -3,7 +3,8 @@
 # a virtual X server (Xvfb), with xclip as the other program: a word copied
 # to the clipboard and a word selected (PRIMARY) are each looked up and show
 # exactly what typing them shows (the word pane and the status line compared
-# pixel for pixel); lexra's own selection in its word box is not looked up;
+# pixel for pixel), a selection made while the mouse button is held only at
+# its release; lexra's own selection in its word box is not looked up;
 # a 1 MB copy changes nothing.
 #   lexra_clipboard_smoke.sh LEXRA LEXRA_PACK
 set -euo pipefail
@@ -82,6 +83,19 @@ wait_for "$missing" || fail "zzqqzz does not show what it showed before"
 [ "$(settled)" = "$missing" ] || fail "lexra looked up its own selection"
 printf ' Rumah' | xclip -selection primary
 wait_for "$rumah" || fail "the selected word was not looked up"
+
+# A selection that changes while the mouse button is held is looked up
+# only once the button is released, never half-made.
+look_up zzqqzz
+wait_for "$missing" || fail "zzqqzz does not show what it showed before"
+xdotool mousemove 0 0 mousedown 1
+printf 'wal' | xclip -selection primary
+sleep 0.5
+printf 'walked.' | xclip -selection primary
+sleep 0.5
+[ "$(pane)" = "$missing" ] || fail "a selection was looked up while the button was held"
+xdotool mouseup 1
+wait_for "$walked" || fail "the selection was not looked up at the release"
 
 look_up zzqqzz
 wait_for "$missing" || fail "zzqqzz does not show what it showed before"

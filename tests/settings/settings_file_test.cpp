@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "support/scratch_dir.h"
@@ -69,6 +70,9 @@ TEST_F(SettingsFileTest, MissingFile_GivesDefaultsAndCreatesNothing) {
   EXPECT_TRUE(settings.BaseForms);
   EXPECT_FALSE(settings.UseSelection);
   EXPECT_TRUE(settings.Suggestions);
+  EXPECT_TRUE(settings.TrayIcon);
+  EXPECT_FALSE(settings.CloseToTray);
+  EXPECT_EQ(settings.HotKey, "Ctrl+Alt+L");
   EXPECT_TRUE(settings.CompactMode);  // not this routine's key
   EXPECT_FALSE(ReadCompactMode(file));
   EXPECT_FALSE(fs::exists(IniPath()));
@@ -97,6 +101,8 @@ std::uint32_t FieldOf(const Settings& s, const std::string& key) {
   if (key == "BaseForms") return s.BaseForms;
   if (key == "UseSelection") return s.UseSelection;
   if (key == "Suggestions") return s.Suggestions;
+  if (key == "TrayIcon") return s.TrayIcon;
+  if (key == "CloseToTray") return s.CloseToTray;
   ADD_FAILURE() << "unknown key " << key;
   return 0;
 }
@@ -160,6 +166,10 @@ TEST_F(SettingsFileTest, ReadSettings_CutsToWidthThenNormalises) {
       {"Suggestions", "0", 0},
       {"Suggestions", "", 1},
       {"Suggestions", "1", 1},
+      {"TrayIcon", "0", 0},
+      {"TrayIcon", "", 1},
+      {"CloseToTray", "1", 1},
+      {"CloseToTray", "", 0},
       {"Alpha Blend", "511", 511},
       {"Alpha Blend", "200", 200},
       {"Alpha Blend", "256", 256},
@@ -171,6 +181,21 @@ TEST_F(SettingsFileTest, ReadSettings_CutsToWidthThenNormalises) {
   for (const ReadCase& c : cases) {
     WriteIni("[General]\r\n" + c.key + "=" + c.value + "\r\n");
     EXPECT_EQ(FieldOf(Read(), c.key), c.expected) << c.key << "=" << c.value;
+  }
+}
+
+// "HotKey" is text: kept as written (trimmed); present and empty means no
+// shortcut, which differs from a missing key.
+TEST_F(SettingsFileTest, HotKey_MissingGivesDefault_EmptyGivesNone) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"[General]\r\nHotKey=Super+F12\r\n", "Super+F12"},
+      {"[General]\r\nHotKey=  ctrl+shift+k \r\n", "ctrl+shift+k"},
+      {"[General]\r\nHotKey=\r\n", ""},
+      {"[General]\r\nUseClipboard=1\r\n", "Ctrl+Alt+L"},
+  };
+  for (const auto& [ini, expected] : cases) {
+    WriteIni(ini);
+    EXPECT_EQ(Read().HotKey, expected) << ini;
   }
 }
 
