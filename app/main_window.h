@@ -42,6 +42,7 @@ class BaseFormLoader;
 class Desktop;
 class GradientPanel;
 class LoaderThread;
+class PronunciationController;
 class QtListView;
 class QtRichTextView;
 class QtStatusLine;
@@ -269,6 +270,8 @@ class MainWindow : public QWidget, public SkinSource, public OptionsHost, public
   ClipboardReader* selectionReader_ = nullptr;
   std::unique_ptr<WatcherHost> watcherHost_;
   std::unique_ptr<ClipboardWatcher> watcher_;
+  // The IPA line of TranslationView and speech (F5); a child of the window.
+  PronunciationController* pronunciation_ = nullptr;
 };
 
 }  // namespace lexra

@@ -28,6 +28,9 @@ struct Settings {
   // With clipboard monitoring on, selected text (the X11 PRIMARY selection)
   // is looked up too (key "UseSelection").
   bool UseSelection = false;
+  // An English headword found is shown with its pronunciation in IPA (key
+  // "ShowPronunciation").
+  bool ShowPronunciation = true;
 };
 
 }  // namespace lexra
