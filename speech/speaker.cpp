@@ -19,6 +19,20 @@ struct PcAudio {
   decltype(&::audio_object_destroy) Destroy;
 };
 
+// ALSA's own complaints (no card, no "default" device) would go to the
+// program's standard error at every attempt; the speaker reports the
+// problem itself, once.
+void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+void SilenceAlsa() {
+  void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+  if (alsa == nullptr) alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+  if (alsa == nullptr) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&QuietAlsa);
+}
+
 const PcAudio* LoadPcAudio() {
   static const PcAudio* lib = []() -> const PcAudio* {
     void* handle = dlopen("libpcaudio.so.0", RTLD_NOW | RTLD_LOCAL);
@@ -28,6 +42,7 @@ const PcAudio* LoadPcAudio() {
       fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(handle, name));
       return fn != nullptr;
     };
+    SilenceAlsa();
     if (!get("create_audio_device_object", p.Create) || !get("audio_object_open", p.Open) ||
         !get("audio_object_write", p.Write) || !get("audio_object_drain", p.Drain) ||
         !get("audio_object_flush", p.Flush) || !get("audio_object_close", p.Close) ||
