@@ -89,15 +89,24 @@ EspeakStatus Espeak::LoadLocked() {
   const espeak_ng_STATUS init = lib.Initialize(&context);
   if (context != nullptr) lib.ClearErrorContext(&context);
   if (init != ENS_OK) return fail(EspeakStatus::NoData);
-  // Synchronous output: a synthesis hands its samples to OnSamples and
-  // returns when done; the library itself never plays anything.
-  if (lib.InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, 0, nullptr) != ENS_OK) return fail(EspeakStatus::NoData);
-  lib.SetSynthCallback(&OnSamples);
-  sampleRate_ = lib.GetSampleRate();
   lib_ = &lib;
   if (!SetVoiceLocked(SpeechLanguage::English) && !SetVoiceLocked(SpeechLanguage::Indonesian))
     return fail(EspeakStatus::NoData);
   return fail(EspeakStatus::Ready);
+}
+
+bool Espeak::OutputLocked() {
+  if (outputReady_) return true;
+  // Synchronous output: a synthesis hands its samples to OnSamples and
+  // returns when done; the library itself never plays anything. Made only
+  // for speech: it also makes eSpeak NG's sound device object (a PulseAudio
+  // client, which sets up its files in the home directory), which the IPA
+  // does not need.
+  if (lib_->InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, 0, nullptr) != ENS_OK) return false;
+  lib_->SetSynthCallback(&OnSamples);
+  sampleRate_ = lib_->GetSampleRate();
+  outputReady_ = true;
+  return true;
 }
 
 bool Espeak::SetVoiceLocked(SpeechLanguage language) {
@@ -141,7 +150,7 @@ std::string Espeak::RawIpa(std::string_view utf8, SpeechLanguage language) {
 std::optional<SpeechSamples> Espeak::Synthesize(std::string_view utf8, SpeechLanguage language,
                                                 const std::atomic<bool>* cancel) {
   std::lock_guard lock(mutex_);
-  if (LoadLocked() != EspeakStatus::Ready || !SetVoiceLocked(language)) return std::nullopt;
+  if (LoadLocked() != EspeakStatus::Ready || !OutputLocked() || !SetVoiceLocked(language)) return std::nullopt;
   const std::string text(utf8.substr(0, utf8.find('\0')));
   SpeechSamples out;
   out.sampleRate = sampleRate_;

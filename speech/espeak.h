@@ -61,11 +61,14 @@ class Espeak {
   struct Library;
   EspeakStatus LoadLocked();
   bool SetVoiceLocked(SpeechLanguage language);
+  // Prepares synthesis, on the first one.
+  bool OutputLocked();
 
   std::mutex mutex_;
   std::atomic<EspeakStatus> status_{EspeakStatus::NotLoaded};
   const Library* lib_ = nullptr;
   int sampleRate_ = 0;
+  bool outputReady_ = false;
   std::optional<SpeechLanguage> voice_;
   bool voiceFailed_[2] = {false, false};
 };

@@ -171,30 +171,37 @@ TEST_F(WithEspeak, Speaker_NoSoundDevice_IsReportedAndNothingPlays) {
 }
 
 TEST_F(WithEspeak, Speaker_NewRequestStopsTheOneStillSpeaking) {
+  const char* sentence = "the quick brown fox jumps over the lazy dog";
+  const std::optional<SpeechSamples> whole = Espeak::Instance().Synthesize(sentence, SpeechLanguage::English);
+  const std::optional<SpeechSamples> rumah = Espeak::Instance().Synthesize("rumah", SpeechLanguage::Indonesian);
+  ASSERT_TRUE(whole && rumah);
+  const std::size_t tenth = static_cast<std::size_t>(whole->sampleRate / 10);  // what one write plays
+  ASSERT_GT(whole->samples.size(), 5 * tenth);
+
   FakeOutput::Log log;
   log.holdWrites = true;
   std::vector<SpeechProblem> problems;
   Speaker speaker([&log] { return std::make_unique<FakeOutput>(log); },
                   [&problems](SpeechProblem p) { problems.push_back(p); });
-  speaker.Speak("the quick brown fox jumps over the lazy dog", SpeechLanguage::English);
+  speaker.Speak(sentence, SpeechLanguage::English);
   {
     std::unique_lock lock(log.mutex);
-    log.changed.wait(lock, [&log] { return log.writes == 1; });  // the first tenth of a second is playing
+    log.changed.wait(lock, [&log] { return log.writes == 1; });  // its first tenth of a second is playing
   }
   speaker.Speak("rumah", SpeechLanguage::Indonesian);
   speaker.WaitUntilFinished(1);
-  std::size_t afterFirst = 0;
   {
     std::lock_guard lock(log.mutex);
-    afterFirst = log.samples;
-    EXPECT_EQ(log.writes, 1);  // cut off after the part under way
     EXPECT_GE(log.interrupts, 1);
     log.holdWrites = false;
     log.changed.notify_all();
   }
   speaker.WaitUntilFinished(2);
   std::lock_guard lock(log.mutex);
-  EXPECT_GT(log.samples, afterFirst);  // the second was said
+  // The sentence stopped after the part under way; the second word was said
+  // whole (its length varies by a few samples from one synthesis to the next).
+  EXPECT_NEAR(static_cast<double>(log.samples), static_cast<double>(tenth + rumah->samples.size()),
+              static_cast<double>(tenth) / 4);
   EXPECT_TRUE(problems.empty());
 }
 
