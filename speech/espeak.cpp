@@ -123,11 +123,6 @@ bool Espeak::SetVoiceLocked(SpeechLanguage language) {
   return true;
 }
 
-bool Espeak::HasVoice(SpeechLanguage language) {
-  std::lock_guard lock(mutex_);
-  return LoadLocked() == EspeakStatus::Ready && SetVoiceLocked(language);
-}
-
 std::string Espeak::RawIpa(std::string_view utf8, SpeechLanguage language) {
   std::lock_guard lock(mutex_);
   if (LoadLocked() != EspeakStatus::Ready || !SetVoiceLocked(language)) return {};

@@ -42,8 +42,6 @@ class Espeak {
   // first attempt stays for the rest of the run.
   EspeakStatus Load();
   EspeakStatus Status() const noexcept { return status_.load(std::memory_order_acquire); }
-  // Whether the voice of `language` could be set (false also when not Ready).
-  bool HasVoice(SpeechLanguage language);
 
   // eSpeak NG's IPA of `utf8` (words separated by spaces, clauses joined
   // with spaces), as the library writes it: stress marks before the

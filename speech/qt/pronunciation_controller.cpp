@@ -9,6 +9,7 @@
 #include <QTextEdit>
 #include <QTextFrame>
 #include <QTextFrameFormat>
+#include <algorithm>
 
 #include "data/charset.h"
 #include "lookup/word_lookup.h"
@@ -36,6 +37,8 @@ PronunciationController::PronunciationController(QWidget& window, QTextEdit& tra
   label_->setObjectName(QStringLiteral("PronunciationLabel"));
   label_->setAccessibleName(QStringLiteral("Pronunciation"));
   label_->setTextFormat(Qt::PlainText);
+  // A phrase's IPA longer than the view wraps, like the meaning below it.
+  label_->setWordWrap(true);
   label_->setAttribute(Qt::WA_TransparentForMouseEvents);
   label_->hide();
 
@@ -44,6 +47,7 @@ PronunciationController::PronunciationController(QWidget& window, QTextEdit& tra
   speakAction_->setShortcut(QKeySequence(Qt::Key_F5));
   speakAction_->setShortcutContext(Qt::WindowShortcut);
   speakAction_->setToolTip(QStringLiteral("Say the word aloud (F5)"));
+  speakAction_->setEnabled(false);  // until a headword is shown
   window.addAction(speakAction_);
   connect(speakAction_, &QAction::triggered, this, &PronunciationController::SpeakShown);
 
@@ -119,7 +123,8 @@ void PronunciationController::ShowLine(const std::string* ipa) {
     palette.setColor(QPalette::WindowText, view_.palette().color(QPalette::Text));
     label_->setPalette(palette);
     label_->setText(QString::fromUtf8(ipa->data(), static_cast<int>(ipa->size())));
-    label_->adjustSize();
+    const int width = std::max(1, view_.viewport()->width() - 2 * kLeftInset);
+    label_->resize(width, label_->heightForWidth(width));
     lineHeight_ = label_->height();
     format.setTopMargin(kTopInset + lineHeight_);
     document->rootFrame()->setFrameFormat(format);
@@ -151,7 +156,11 @@ void PronunciationController::OnProblem(SpeechProblem problem) {
 }
 
 bool PronunciationController::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == view_.viewport() && event->type() == QEvent::ContextMenu) {
+  if (watched == view_.viewport() && event->type() == QEvent::Resize && label_->isVisibleTo(view_.viewport())) {
+    // The layouts change the view's width: the line wraps anew.
+    const std::string ipa = label_->text().toStdString();
+    ShowLine(&ipa);
+  } else if (watched == view_.viewport() && event->type() == QEvent::ContextMenu) {
     const auto* request = static_cast<QContextMenuEvent*>(event);
     QMenu* menu = view_.createStandardContextMenu(request->pos());
     menu->setObjectName(QStringLiteral("TranslationMenu"));
