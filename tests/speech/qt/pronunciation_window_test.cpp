@@ -152,7 +152,6 @@ class PronunciationWindowTest : public QObject {
       QCOMPARE(Status(), QStringLiteral(" no sound device for speech"));
       QCOMPARE(opens_.load(), 1);
     }
-    const QString problem = Status();
 
     // The next word, then F5 again: the status line is the lookup's.
     LookUp("rumah");
@@ -164,7 +163,6 @@ class PronunciationWindowTest : public QObject {
     QCOMPARE(Find<QTextEdit>("TranslationView")->toPlainText(), QStringLiteral("rumah n. house"));
     LookUp("colonel");
     QCOMPARE(Find<QLabel>("PronunciationLabel")->text(), ipa);
-    Q_UNUSED(problem);
   }
 
   void contextMenu_offersSpeak() {
@@ -174,8 +172,9 @@ class PronunciationWindowTest : public QObject {
     QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(10, 10), view->viewport()->mapToGlobal(QPoint(10, 10)));
     QCoreApplication::sendEvent(view->viewport(), &request);
     QMenu* menu = nullptr;
-    QTRY_VERIFY((menu = window_->findChild<QMenu*>("TranslationMenu")) != nullptr || 
-                (menu = view->findChild<QMenu*>("TranslationMenu")) != nullptr);
+    QTRY_VERIFY((menu = view->findChild<QMenu*>("TranslationMenu")) != nullptr);
+    // The view's own items (copy, select all) are still there.
+    QVERIFY(menu->actions().size() > 2);
     QAction* speak = Find<QAction>("SpeakAction");
     QVERIFY(menu->actions().contains(speak));
     QVERIFY(speak->isEnabled());
