@@ -22,7 +22,9 @@ std::string VersionText(std::string_view program) {
   text +=
       "\n"
       "Copyright (C) 2026 Quorvane\n"
-      "License GPL-2.0-or-later: GNU GPL version 2 or later.\n"
+      "License GPL-2.0-or-later: GNU GPL version 2 or later. The pronunciation\n"
+      "uses eSpeak NG (GPL-3.0-or-later), so the program as built and distributed\n"
+      "is under GPL-3.0-or-later.\n"
       "This is free software: you are free to change and redistribute it.\n"
       "There is NO WARRANTY, to the extent permitted by law.\n"
       "The dictionary data: FreeDict's dictionaries (made from Wiktionary by its\n"

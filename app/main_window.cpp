@@ -46,6 +46,7 @@
 #include "skin/qt/title_widgets.h"
 #include "skin/qt/window_drag.h"
 #include "skin/qt/window_paint.h"
+#include "speech/qt/pronunciation_controller.h"
 
 namespace lexra {
 
@@ -399,6 +400,8 @@ void MainWindow::UpdateWatchedSelections() {
 bool MainWindow::BaseFormsLoaded() const noexcept { return baseForms_ == nullptr || baseForms_->Finished(); }
 
 MainWindow::~MainWindow() {
+  // Speech stops, and nothing reads the lookup it watches any more.
+  delete pronunciation_;
   clipboardTimer_->stop();
   loader_.reset();
 }
@@ -627,6 +630,7 @@ void MainWindow::CreateControls() {
           Qt::QueuedConnection);
     });
   }
+  pronunciation_ = new PronunciationController(*this, *translationView_, *lookup_, *statusLine_, settings_);
   connect(wordList_, &QListWidget::itemSelectionChanged, this, [this] {
     const QList<QListWidgetItem*> selected = wordList_->selectedItems();
     if (!selected.isEmpty())
@@ -912,6 +916,9 @@ void MainWindow::OnLoaderFinished() {
     statusLine_->SetText(status);
     statusLabel_->setToolTip(ToQString(details));
   }
+  // eSpeak NG loads now, in the background, so the first English word
+  // finds its IPA ready.
+  if (settings_.ShowPronunciation) pronunciation_->StartLoading();
   emit loadingFinished();
 }
 

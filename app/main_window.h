@@ -44,6 +44,7 @@ class GlobalHotKey;
 class GradientPanel;
 class LexraTray;
 class LoaderThread;
+class PronunciationController;
 class QtListView;
 class QtRichTextView;
 class QtStatusLine;
@@ -292,6 +293,8 @@ class MainWindow : public QWidget, public SkinSource, public OptionsHost, public
   ClipboardReader* selectionReader_ = nullptr;
   std::unique_ptr<WatcherHost> watcherHost_;
   std::unique_ptr<ClipboardWatcher> watcher_;
+  // The IPA line of TranslationView and speech (F5); a child of the window.
+  PronunciationController* pronunciation_ = nullptr;
 };
 
 }  // namespace lexra

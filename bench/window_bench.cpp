@@ -6,7 +6,9 @@
 //     else the moment main() runs;
 //   - from the release of Enter in WordEdit to the filled, formatted views,
 //     for each word given as an argument: the handler alone, and the handler
-//     plus a synchronous repaint of the window (median of 50 runs).
+//     plus a synchronous repaint of the window, and the handler plus the
+//     IPA line of an English headword (its refresh runs once the handler's
+//     changes are made) plus the repaint (median of 50 runs).
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -21,6 +23,8 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "speech/espeak.h"
+#include "speech/qt/pronunciation_controller.h"
 #include "skin/qt/desktop.h"
 
 namespace {
@@ -77,8 +81,18 @@ int main(int argc, char** argv) {
 
   auto* edit = window.findChild<QLineEdit*>("WordEdit");
   auto* list = window.findChild<QListWidget*>("WordList");
+  // eSpeak NG loads in the background once loading has ended; the lookups
+  // below are timed once it is there, as a user's first word would find it.
+  auto* pronunciation = window.findChild<lexra::PronunciationController*>("PronunciationController");
+  int refreshes = 0;
+  QObject::connect(pronunciation, &lexra::PronunciationController::refreshed, [&refreshes] { ++refreshes; });
+  QElapsedTimer espeakWait;
+  espeakWait.start();
+  while (lexra::Espeak::Instance().Status() == lexra::EspeakStatus::NotLoaded && espeakWait.elapsed() < 10000)
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+  std::printf("espeak_ready_after_loaded_ms %.1f\n", (NowNs() - loaded) / 1e6);
   for (int a = 1; a < argc; ++a) {
-    std::vector<double> handler, painted;
+    std::vector<double> handler, painted, withIpa;
     for (int run = 0; run < 50; ++run) {
       edit->setText(QString::fromLocal8Bit(argv[a]));
       QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
@@ -91,9 +105,22 @@ int main(int argc, char** argv) {
       window.repaint();
       painted.push_back(t.nsecsElapsed() / 1e6);
       QCoreApplication::processEvents();
+      // Again, up to the IPA line drawn.
+      edit->setText(QString::fromLocal8Bit(argv[a]));
+      QCoreApplication::sendEvent(edit, &press);
+      const int before = refreshes;
+      QElapsedTimer u;
+      u.start();
+      QCoreApplication::sendEvent(edit, &release);
+      while (refreshes == before && u.elapsed() < 1000) QCoreApplication::processEvents();
+      window.repaint();
+      withIpa.push_back(u.nsecsElapsed() / 1e6);
+      QCoreApplication::processEvents();
     }
-    std::printf("enter_%s_ms handler %.2f with_repaint %.2f (rows %d, status '%s')\n", argv[a],
-                Median(handler), Median(painted), list->count(),
+    auto* line = window.findChild<QWidget*>("PronunciationLabel");
+    std::printf("enter_%s_ms handler %.2f with_repaint %.2f with_ipa_and_repaint %.2f (rows %d, ipa '%s', status '%s')\n",
+                argv[a], Median(handler), Median(painted), Median(withIpa), list->count(),
+                line->isVisible() ? line->property("text").toString().toUtf8().constData() : "",
                 window.findChild<QWidget*>("StatusLabel")->property("text").toString().toUtf8().constData());
   }
   return 0;

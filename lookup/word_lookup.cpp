@@ -336,6 +336,10 @@ void WordLookup::ShowMeaning(RichTextView& view, std::string_view headword, std:
   text.append(meaning);
   view.SetText(text);
   FormatTranslation(view, headword, foundLanguage_);
+  if (&view == &out_.TranslationView) {
+    shownHeadword_.assign(headword);
+    shownLanguage_ = foundLanguage_;
+  }
 }
 
 bool WordLookup::SearchWord(std::string_view word) {
@@ -347,6 +351,7 @@ bool WordLookup::SearchWord(std::string_view word) {
 bool WordLookup::SearchWordIn(std::string_view word, LookupDirection passes) {
   out_.WordList.Clear();
   out_.TranslationView.Clear();
+  shownHeadword_.clear();
   out_.RelatedList.Clear();
   out_.RelatedView.Clear();
   shownWords_.clear();

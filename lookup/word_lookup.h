@@ -145,6 +145,11 @@ class WordLookup {
   // The clipboard watcher stores its prepared word here before its search.
   void SetLookupWord(std::string word) { lookupWord_ = std::move(word); }
 
+  // The headword whose meaning TranslationView shows, with the language it
+  // was found in; empty once a lookup has begun until it shows a meaning.
+  const std::string& ShownHeadword() const noexcept { return shownHeadword_; }
+  lexra::FoundLanguage ShownLanguage() const noexcept { return shownLanguage_; }
+
   // One entry per WordList / RelatedList row, in row order.
   const std::vector<std::string>& ShownMeanings() const noexcept { return shownMeanings_; }
   const std::vector<std::string>& RelatedMeanings() const noexcept { return relatedMeanings_; }
@@ -197,6 +202,8 @@ class WordLookup {
   std::vector<std::string> relatedMeanings_;
   lexra::FoundLanguage foundLanguage_ = lexra::FoundLanguage::English;
   std::string lookupWord_;
+  std::string shownHeadword_;
+  lexra::FoundLanguage shownLanguage_ = lexra::FoundLanguage::English;
 
   // The phrase search last run within the current lookup, with its result.
   // The inflection fallback's searches ask for the same phrases again for

@@ -36,6 +36,9 @@ struct Settings {
   // The global shortcut as written (key "HotKey", app/hot_key.h); empty
   // for none.
   std::string HotKey = "Ctrl+Alt+L";
+  // An English headword found is shown with its pronunciation in IPA (key
+  // "ShowPronunciation").
+  bool ShowPronunciation = true;
 };
 
 }  // namespace lexra

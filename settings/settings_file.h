@@ -43,6 +43,7 @@ inline constexpr std::string_view kSuggestionsKey = "Suggestions";
 inline constexpr std::string_view kTrayIconKey = "TrayIcon";
 inline constexpr std::string_view kCloseToTrayKey = "CloseToTray";
 inline constexpr std::string_view kHotKeyKey = "HotKey";
+inline constexpr std::string_view kShowPronunciationKey = "ShowPronunciation";
 
 // The largest settings file that is read (the program's own is well under
 // a kilobyte), and the largest that a write makes.
@@ -136,9 +137,9 @@ SettingsFile OpenSettings(const std::filesystem::path& dir,
 // states "UseClipboard", "ShowContain", "ShowPhrase", then "BaseForms" and
 // "Suggestions" (default on; the program never writes them), then
 // "UseSelection" (default off; written when the user switches it), and
-// last "TrayIcon" (default on), "CloseToTray" (default off) and "HotKey"
-// (default "Ctrl+Alt+L"; present and empty: no shortcut), which the
-// program never writes.
+// last "TrayIcon" (default on), "CloseToTray" (default off), "HotKey"
+// (default "Ctrl+Alt+L"; present and empty: no shortcut) and
+// "ShowPronunciation" (default on), which the program never writes.
 // WordsBefore and WordsAfter are limited to 0..100 and MaxContainTexts to
 // 1..100 (0 reads as 6), each from its number at any size, so "65537" and
 // "99999999999" read as 100 and "-1" as the lowest value. Language, Skin and

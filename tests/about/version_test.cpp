@@ -33,7 +33,8 @@ TEST(VersionText, NamesTheProgramVersionAndLicences) {
   const std::string text = VersionText("lexra-lookup");
   EXPECT_EQ(text.substr(0, text.find('\n')), "lexra-lookup " + std::string(ProjectVersion()));
   for (const char* part : {"Copyright (C) 2026 Quorvane", "GPL-2.0-or-later", "NO WARRANTY", "FreeDict",
-                           "Wiktionary", "CC BY-SA 3.0", "WordNet 3.0"}) {
+                           "Wiktionary", "CC BY-SA 3.0", "WordNet 3.0", "eSpeak NG",
+                           "GPL-3.0-or-later"}) {
     EXPECT_NE(text.find(part), std::string::npos) << part;
   }
   EXPECT_EQ(text.back(), '\n');

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -26,6 +27,8 @@
 #include "data/packed_file.h"
 #include "data/user_words.h"
 #include "support/scratch_dir.h"
+#include "speech/espeak.h"
+#include "speech/wav.h"
 #include "tools/lookup/lookup_cli.h"
 #include "tools/pack/packed_writer.h"
 
@@ -260,8 +263,8 @@ TEST_F(LexraLookupCliTest, Json_RowsTellWhereTheyComeFrom) {
 TEST_F(LexraLookupCliTest, Json_HasExactlyTheDocumentedKeysAndShapes) {
   const Json j = RunJson({"--after", "1", "--phrases", "bank"});
   EXPECT_EQ(j.Keys(), (std::vector<std::string>{"status", "foundLanguage", "wordList", "translation",
-                                                "translationMarks", "related", "relatedView", "phrases",
-                                                "suggestions"}));
+                                                "translationMarks", "pronunciation", "related", "relatedView",
+                                                "phrases", "suggestions"}));
   EXPECT_EQ(j["status"].string, " English word (2 Phrase)");
   EXPECT_EQ(j["foundLanguage"].number, 0);
   EXPECT_EQ(Headwords(j["wordList"]), (std::vector<std::string>{"bank", "bankrupt"}));
@@ -318,6 +321,11 @@ TEST_F(LexraLookupCliTest, ExitStatus_FoundNotFoundAndBadUsage) {
       {{"--direction", "sideways", "cat"}, 2},
       {{"--", "--cat"}, 0},  // a word after "--", cleaned to "cat"
       {{"--no-clean", "--", "--cat"}, 1},
+      {{"--speak"}, 2},
+      {{"--speak-to"}, 2},
+      {{"--speak-to", "x.wav"}, 2},
+      {{"--speak", "--stdin"}, 2},
+      {{"--speak-to", "x.wav", "dog"}, 1},  // not found: nothing to say
   };
   for (const Case& c : cases) {
     std::string joined;
@@ -327,6 +335,48 @@ TEST_F(LexraLookupCliTest, ExitStatus_FoundNotFoundAndBadUsage) {
       EXPECT_NE(err_.find("usage:"), std::string::npos) << joined;
     }
   }
+}
+
+// ---- Pronunciation ----------------------------------------------------------
+
+bool EspeakReady() { return Espeak::Instance().Load() == EspeakStatus::Ready; }
+
+TEST_F(LexraLookupCliTest, Pronunciation_OfEnglishHeadwordsInTextAndJson) {
+  if (!EspeakReady()) GTEST_SKIP() << "eSpeak NG is not installed";
+  EXPECT_EQ(RunJson({"cat"})["pronunciation"].string, "/kæt/");
+  EXPECT_EQ(RunJson({"cats"})["pronunciation"].string, "/kæt/");  // the headword shown, not the word typed
+  EXPECT_EQ(RunJson({"--direction", "id-en", "rumah"})["pronunciation"].kind, Json::Kind::Null);
+  EXPECT_EQ(RunJson({"dog"}, 1)["pronunciation"].kind, Json::Kind::Null);
+  EXPECT_EQ(RunJson({"--no-pronunciation", "cat"})["pronunciation"].kind, Json::Kind::Null);
+  WriteFile(dir_ / "Lexra.ini", "[General]\r\nShowPronunciation=0\r\n");
+  EXPECT_EQ(RunJson({"cat"})["pronunciation"].kind, Json::Kind::Null);
+  EXPECT_EQ(RunJson({"--pronunciation", "cat"})["pronunciation"].string, "/kæt/");
+  EXPECT_EQ(Run({"--pronunciation", "bank"}), 0);
+  EXPECT_NE(out_.find("Words:\n  bank = kb tepi sungai\nPronunciation: bank /bæŋk/\nTranslation: "),
+            std::string::npos)
+      << out_;
+}
+
+TEST_F(LexraLookupCliTest, SpeakTo_WritesTheSpeechOfEachLanguage) {
+  if (!EspeakReady()) GTEST_SKIP() << "eSpeak NG is not installed";
+  for (auto [word, direction] : {std::pair{"cat", "en-id"}, std::pair{"rumah", "id-en"}}) {
+    SCOPED_TRACE(word);
+    const fs::path wav = dir_ / (std::string(word) + ".wav");
+    ASSERT_EQ(Run({"--direction", direction, "--speak-to", wav.string(), word}), 0) << err_;
+    std::ifstream in(wav, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::optional<SpeechSamples> speech = ParseWav(bytes);
+    ASSERT_TRUE(speech);
+    // One word: a few tenths of a second, and loud enough to hear.
+    const double seconds = static_cast<double>(speech->samples.size()) / speech->sampleRate;
+    EXPECT_GT(seconds, 0.2);
+    EXPECT_LT(seconds, 1.5);
+    double sum = 0;
+    for (std::int16_t s : speech->samples) sum += static_cast<double>(s) * s;
+    EXPECT_GT(std::sqrt(sum / static_cast<double>(speech->samples.size())), 300.0);
+  }
+  EXPECT_EQ(Run({"--speak-to", (dir_ / "no-such-dir" / "x.wav").string(), "cat"}), 3);
+  EXPECT_NE(err_.find("could not be written"), std::string::npos) << err_;
 }
 
 TEST_F(LexraLookupCliTest, Direction_OptionOverridesTheSettingsFile) {
@@ -455,7 +505,7 @@ TEST_F(LexraLookupCliTest, MissingOrBrokenDataFile_IsReportedAndTheLookupGoesOn)
 }
 
 TEST_F(LexraLookupCliTest, TextOutput_ListsEverySection) {
-  EXPECT_EQ(Run({"--after", "1", "--phrases", "bank"}), 0);
+  EXPECT_EQ(Run({"--after", "1", "--phrases", "--no-pronunciation", "bank"}), 0);
   EXPECT_EQ(out_,
             "Status: English word (2 Phrase)\n"
             "Words:\n"
@@ -576,8 +626,8 @@ TEST_F(LexraLookupCliTest, Batch_JsonLinesCarryTheQueryFirst) {
   for (std::string line; std::getline(lines, line);) answers.push_back(JsonReader(line).Document());
   ASSERT_EQ(answers.size(), 3u) << out_;
   EXPECT_EQ(answers[0].Keys(), (std::vector<std::string>{"query", "status", "foundLanguage", "wordList",
-                                                         "translation", "translationMarks", "related",
-                                                         "relatedView", "phrases", "suggestions"}));
+                                                         "translation", "translationMarks", "pronunciation",
+                                                         "related", "relatedView", "phrases", "suggestions"}));
   EXPECT_EQ(answers[0]["query"].string, "cat");
   EXPECT_EQ(answers[1]["query"].string, "qqq");
   EXPECT_EQ(answers[1]["status"].string, " not found");
@@ -962,6 +1012,21 @@ TEST_F(LexraLookupCliTest, Process_ReadsStandardInputOnlyWhenItIsNoTerminal) {
   }
   ::close(terminal);
   ::close(master);
+}
+
+// Without eSpeak NG's data the answer is given, the speech is not, and
+// standard error says why.
+TEST_F(LexraLookupCliTest, Process_SpeakToWithoutEspeakData) {
+  fs::create_directories(dir_ / "empty" / "espeak-ng-data");
+  ::setenv("ESPEAK_DATA_PATH", (dir_ / "empty").c_str(), 1);
+  LookupProcess lookup(dir_, {"--speak-to", "cat.wav", "cat"});
+  ::unsetenv("ESPEAK_DATA_PATH");
+  EXPECT_NE(lookup.ReadRest().find("Status: English word\n"), std::string::npos);
+  EXPECT_EQ(lookup.Wait(), 3);
+  std::ifstream err(dir_ / "stderr.txt");
+  const std::string message((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(message, "lexra-lookup: no speech: eSpeak NG's data (espeak-ng-data) is missing\n");
+  EXPECT_FALSE(fs::exists(dir_ / "cat.wav"));
 }
 
 }  // namespace

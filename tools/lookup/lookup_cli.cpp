@@ -1,6 +1,7 @@
 #include "tools/lookup/lookup_cli.h"
 
 #include <charconv>
+#include <fstream>
 #include <cstdio>
 #include <limits>
 #include <optional>
@@ -23,6 +24,10 @@
 #include "lookup/memory_views.h"
 #include "lookup/word_lookup.h"
 #include "settings/settings_file.h"
+#include "speech/espeak.h"
+#include "speech/pronunciation.h"
+#include "speech/speaker.h"
+#include "speech/wav.h"
 
 namespace lexra {
 namespace {
@@ -43,6 +48,10 @@ constexpr const char* kUsage =
     "                                 WordNet's regular English rules when nothing else is\n"
     "                                 found, and suggest inflected forms, or not\n"
     "  --suggestions, --no-suggestions  suggest near headwords for a word not found, or not\n"
+    "  --pronunciation, --no-pronunciation  show the IPA of a found English headword,\n"
+    "                                 or not (default: \"ShowPronunciation\" of Lexra.ini)\n"
+    "  --speak                        say the found headword aloud (eSpeak NG)\n"
+    "  --speak-to FILE.wav            write the found headword's speech to FILE.wav\n"
     "  --json                         print one JSON object instead of text\n"
     "                                 (with queries from standard input: one per line)\n"
     "  --stdin                        read one query per line from standard input (UTF-8);\n"
@@ -54,7 +63,9 @@ constexpr const char* kUsage =
     "  --data-dir DIR                 every file in DIR (portable mode)\n"
     "  --help                         print this help\n"
     "  --version                      print the version and licence\n"
-    "Exit status: 0 found (every query), 1 not found (any query), 2 bad usage.\n"
+    "Exit status: 0 found (every query), 1 not found (any query), 2 bad usage,\n"
+    "3 found but not spoken (no eSpeak NG, its data or a sound device; FILE.wav\n"
+    "not written).\n"
     "Files: portable mode when the current directory holds DataEn.dat, DataId.dat or\n"
     "DataPr.dat; otherwise the dictionaries come from $XDG_DATA_DIRS/lexra, your words\n"
     "from $XDG_DATA_HOME/lexra and Lexra.ini from $XDG_CONFIG_HOME/lexra.\n";
@@ -73,6 +84,9 @@ struct Options {
   bool stdinQueries = false;
   bool lineBuffered = false;
   bool loadAll = false;
+  std::optional<bool> pronunciation;
+  bool speak = false;
+  std::optional<std::string> speakTo;
   std::vector<std::string> words;
 };
 
@@ -144,6 +158,15 @@ std::optional<std::string> ParseArgs(const std::vector<std::string>& args, Optio
       opt.suggestions = true;
     } else if (a == "--no-suggestions") {
       opt.suggestions = false;
+    } else if (a == "--pronunciation") {
+      opt.pronunciation = true;
+    } else if (a == "--no-pronunciation") {
+      opt.pronunciation = false;
+    } else if (a == "--speak") {
+      opt.speak = true;
+    } else if (a == "--speak-to") {
+      opt.speakTo = value();
+      if (!opt.speakTo || opt.speakTo->empty()) return std::string("--speak-to needs a file name");
     } else if (a == "--json") {
       opt.json = true;
     } else if (a == "--stdin") {
@@ -161,6 +184,8 @@ std::optional<std::string> ParseArgs(const std::vector<std::string>& args, Optio
     }
   }
   if (opt.stdinQueries && !opt.words.empty()) return std::string("--stdin takes no WORD");
+  if ((opt.speak || opt.speakTo) && (opt.stdinQueries || opt.words.empty()))
+    return std::string(opt.speak ? "--speak" : "--speak-to") + " needs a WORD";
   return std::nullopt;
 }
 
@@ -303,7 +328,7 @@ std::string JsonRows(const std::vector<std::string>& words, const std::vector<st
 std::string Json(const WordLookup& lookup, const MemoryStatusLine& status,
                  const MemoryRichTextView& translation, const MemoryRichTextView& relatedView,
                  const MemoryListView& phrases, bool suggestions, const std::string* query,
-                 const RowSources& sources) {
+                 const RowSources& sources, const std::optional<std::string>& pronunciation) {
   std::string out = "{";
   if (query) out += "\"query\":" + JsonUtf8String(WellFormedUtf8(*query)) + ",";
   out += "\"status\":" + JsonString(status.Text());
@@ -320,6 +345,7 @@ std::string Json(const WordLookup& lookup, const MemoryStatusLine& status,
            ",\"background\":" + JsonColor(m.background) + "}";
   }
   out += "]";
+  out += ",\"pronunciation\":" + (pronunciation ? JsonUtf8String(*pronunciation) : std::string("null"));
   out += ",\"related\":" + JsonRows(lookup.RelatedWords(), lookup.RelatedMeanings(), sources);
   out += ",\"relatedView\":" + JsonString(relatedView.Text());
   out += ",\"phrases\":[";
@@ -342,7 +368,7 @@ std::string Json(const WordLookup& lookup, const MemoryStatusLine& status,
 
 std::string Text(const WordLookup& lookup, const MemoryStatusLine& status,
                  const MemoryRichTextView& translation, const MemoryRichTextView& relatedView,
-                 const MemoryListView& phrases) {
+                 const MemoryListView& phrases, const std::optional<std::string>& pronunciation) {
   std::string out = "Status:" + status.Text() + "\n";
   if (!lookup.Suggestions().empty()) {
     out += "Did you mean:\n";
@@ -356,6 +382,10 @@ std::string Text(const WordLookup& lookup, const MemoryStatusLine& status,
     for (std::size_t i = 0; i < words.size(); ++i) out += "  " + words[i] + " = " + meanings[i] + "\n";
   };
   rows("Words", lookup.ShownWords(), lookup.ShownMeanings());
+  std::string utf8 = Cp1252ToUtf8(out);
+  out.clear();
+  // The IPA is UTF-8 already.
+  if (pronunciation) utf8 += "Pronunciation: " + lookup.ShownHeadword() + " " + *pronunciation + "\n";
   if (!translation.Text().empty()) out += "Translation: " + translation.Text() + "\n";
   rows("Related", lookup.RelatedWords(), lookup.RelatedMeanings());
   if (!relatedView.Text().empty()) out += "Related translation: " + relatedView.Text() + "\n";
@@ -365,7 +395,7 @@ std::string Text(const WordLookup& lookup, const MemoryStatusLine& status,
       out += "  " + phrases.Rows()[i] + " = " + phrases.Rows()[i + 1] + "\n";
     }
   }
-  return Cp1252ToUtf8(out);
+  return utf8 + Cp1252ToUtf8(out);
 }
 
 // The packed files a lookup with these inputs can reach, in the loader's
@@ -433,7 +463,7 @@ class MissStepData {
 // (nullopt) is answered as not found without a search.
 bool Answer(const DictionarySets& sets, MemoryLookupInputs& inputs, const std::filesystem::path& dir,
             MissStepData& miss, const std::optional<std::string>& word, RowSources* json, const std::string* query,
-            std::string& out) {
+            std::string& out, std::pair<std::string, FoundLanguage>* shown = nullptr) {
   inputs.wordEditText = word ? *word : std::string();
   MemoryListView wordList, relatedList, phraseList;
   MemoryRichTextView translation, relatedView;
@@ -449,12 +479,18 @@ bool Answer(const DictionarySets& sets, MemoryLookupInputs& inputs, const std::f
   } else {
     status.SetText(" not found");
   }
+  // The pronunciation of the headword the translation shows.
+  std::optional<std::string> pronunciation;
+  if (inputs.settings.ShowPronunciation && !lookup.ShownHeadword().empty())
+    pronunciation = HeadwordPronunciation(lookup.ShownHeadword(), lookup.ShownLanguage());
   if (json) {
     json->ReadUserFiles(dir);
-    out += Json(lookup, status, translation, relatedView, phraseList, inputs.settings.Suggestions, query, *json);
+    out += Json(lookup, status, translation, relatedView, phraseList, inputs.settings.Suggestions, query, *json,
+                pronunciation);
   } else {
-    out += Text(lookup, status, translation, relatedView, phraseList);
+    out += Text(lookup, status, translation, relatedView, phraseList, pronunciation);
   }
+  if (shown) *shown = {lookup.ShownHeadword(), lookup.ShownLanguage()};
   return found;
 }
 
@@ -517,6 +553,46 @@ LineRead ReadLineWithin(std::istream& in, std::size_t cap, std::string& line) {
   line.clear();
   if (!ended) in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
   return LineRead::TooLong;
+}
+
+// Says `headword` (Windows-1252) aloud and/or writes its speech to the
+// --speak-to file. Returns 0, or 3 when it could not.
+int Speak(const std::string& headword, SpeechLanguage language, const Options& opt, std::ostream& err) {
+  const std::string utf8 = Cp1252ToUtf8(headword);
+  auto problem = [&err](SpeechProblem p) {
+    err << "lexra-lookup:" << SpeechProblemStatus(p) << "\n";
+    return 3;
+  };
+  switch (Espeak::Instance().Load()) {
+    case EspeakStatus::NoLibrary:
+      return problem(SpeechProblem::NoEspeak);
+    case EspeakStatus::NoData:
+      return problem(SpeechProblem::NoData);
+    default:
+      break;
+  }
+  if (opt.speakTo) {
+    const std::optional<SpeechSamples> speech = Espeak::Instance().Synthesize(utf8, language);
+    if (!speech) return problem(SpeechProblem::NoData);
+    std::ofstream file(*opt.speakTo, std::ios::binary | std::ios::trunc);
+    const std::string bytes = WavBytes(*speech);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    file.close();
+    if (!file) {
+      err << "lexra-lookup: " << *opt.speakTo << ": could not be written\n";
+      return 3;
+    }
+  }
+  if (opt.speak) {
+    std::optional<SpeechProblem> failed;
+    {
+      Speaker speaker(MakeSystemAudioOutput, [&failed](SpeechProblem p) { failed = p; });
+      speaker.Speak(utf8, language);
+      speaker.WaitUntilFinished(1);
+    }
+    if (failed) return problem(*failed);
+  }
+  return 0;
 }
 
 // Batch mode: answers each line of `in` in order. Returns the exit status.
@@ -612,6 +688,7 @@ int RunLookupCli(const std::vector<std::string>& givenArgs, std::istream& in, bo
   if (opt.clean) inputs.settings.AutoRemAlpha = *opt.clean;
   if (opt.baseForms) inputs.settings.BaseForms = *opt.baseForms;
   if (opt.suggestions) inputs.settings.Suggestions = *opt.suggestions;
+  if (opt.pronunciation) inputs.settings.ShowPronunciation = *opt.pronunciation;
 
   // The sets the lookups can reach, each complete, as the program has them
   // once its loader ended; a set no lookup reaches would only cost time.
@@ -646,9 +723,12 @@ int RunLookupCli(const std::vector<std::string>& givenArgs, std::istream& in, bo
   const std::optional<std::string> converted = ToCp1252(word);
   if (!converted) err << "lexra-lookup: the word is " << kNotConvertible << "\n";
   std::string answer;
-  const bool found = Answer(sets, inputs, dir, miss, converted, json, nullptr, answer);
+  std::pair<std::string, FoundLanguage> shown;
+  const bool found = Answer(sets, inputs, dir, miss, converted, json, nullptr, answer, &shown);
   out << answer;
-  return found ? 0 : 1;
+  if (!found || shown.first.empty() || (!opt.speak && !opt.speakTo)) return found ? 0 : 1;
+  out.flush();
+  return Speak(shown.first, VoiceOf(shown.second), opt, err);
 }
 
 int RunLookupCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,

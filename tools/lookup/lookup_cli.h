@@ -38,8 +38,14 @@ inline constexpr std::size_t kMaxQueryLineBytes = 64 * 1024;
 // that is not UTF-8 or holds a character Windows-1252 lacks is answered as
 // not found, with a message on `err`.
 //
+// A found English headword is answered with its IPA (by eSpeak NG, loaded
+// at the first one) unless "ShowPronunciation" or --no-pronunciation says
+// not; --speak says the found headword aloud and --speak-to FILE writes its
+// speech as a WAV file (single lookups only).
+//
 // Returns 0 when every word or query was found (also for a batch with no
-// queries), 1 when any was not, 2 on bad usage.
+// queries), 1 when any was not, 2 on bad usage, 3 when a found word could
+// not be spoken or written (--speak, --speak-to).
 int RunLookupCli(const std::vector<std::string>& args, std::istream& in, bool inIsTerminal, std::ostream& out,
                  std::ostream& err, const std::filesystem::path& dir);
 
