@@ -39,6 +39,7 @@ namespace lexra {
 
 class AddWordWindow;
 class BaseFormLoader;
+class HistoryKeeper;
 class Desktop;
 class GradientPanel;
 class LoaderThread;
@@ -138,6 +139,8 @@ class MainWindow : public QWidget, public SkinSource, public OptionsHost, public
   // Looks up suggestion `row` of WordList as if it had been typed; rows
   // that are no suggestion are ignored.
   void ChooseSuggestion(int row);
+  // The history of lookups and the study list (app/history_keeper.h).
+  HistoryKeeper& History() noexcept { return *history_; }
 
  public slots:
   // The secondary windows. OpenAddWordWindow shows the one add-word window
@@ -165,6 +168,7 @@ class MainWindow : public QWidget, public SkinSource, public OptionsHost, public
  private:
   class Inputs;
   class WatcherHost;
+  class HistoryBridge;
 
   void CreateControls();
   void SetUp();
@@ -269,6 +273,10 @@ class MainWindow : public QWidget, public SkinSource, public OptionsHost, public
   ClipboardReader* selectionReader_ = nullptr;
   std::unique_ptr<WatcherHost> watcherHost_;
   std::unique_ptr<ClipboardWatcher> watcher_;
+  // Last, so that it goes first and its final save can still reach the
+  // status line.
+  std::unique_ptr<HistoryBridge> historyBridge_;
+  std::unique_ptr<HistoryKeeper> history_;
 };
 
 }  // namespace lexra

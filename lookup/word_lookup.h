@@ -138,6 +138,11 @@ class WordLookup {
   // The clipboard watcher stores its prepared word here before its search.
   void SetLookupWord(std::string word) { lookupWord_ = std::move(word); }
 
+  // The WordList row whose meaning TranslationView shows: the exact match
+  // after a lookup that found one, then the row last selected; nullopt when
+  // it shows none.
+  std::optional<std::size_t> ShownRow() const noexcept { return shownRow_; }
+
   // One entry per WordList / RelatedList row, in row order.
   const std::vector<std::string>& ShownMeanings() const noexcept { return shownMeanings_; }
   const std::vector<std::string>& RelatedMeanings() const noexcept { return relatedMeanings_; }
@@ -183,6 +188,7 @@ class WordLookup {
   std::vector<std::string> shownMeanings_;
   std::vector<std::string> relatedWords_;
   std::vector<std::string> relatedMeanings_;
+  std::optional<std::size_t> shownRow_;
   lexra::FoundLanguage foundLanguage_ = lexra::FoundLanguage::English;
   std::string lookupWord_;
 

@@ -28,6 +28,9 @@ struct Settings {
   // With clipboard monitoring on, selected text (the X11 PRIMARY selection)
   // is looked up too (key "UseSelection").
   bool UseSelection = false;
+  // The history of lookups is kept in "Lexra_history.dat" across runs (key
+  // "KeepHistory"); off, nothing of it is read or written.
+  bool KeepHistory = true;
 };
 
 }  // namespace lexra

@@ -165,6 +165,7 @@ void ReadSettings(SettingsFile& file, Settings& settings) {
   settings.BaseForms = file.ReadBoolean(kBaseFormsKey, true);
   settings.Suggestions = file.ReadBoolean(kSuggestionsKey, true);
   settings.UseSelection = file.ReadBoolean(kUseSelectionKey, false);
+  settings.KeepHistory = file.ReadBoolean(kKeepHistoryKey, true);
 
   if (settings.Language < 1 || settings.Language > 3) settings.Language = 1;
 }

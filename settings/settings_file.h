@@ -40,6 +40,7 @@ inline constexpr std::string_view kCompactModeKey = "CompactMode";
 inline constexpr std::string_view kBaseFormsKey = "BaseForms";
 inline constexpr std::string_view kUseSelectionKey = "UseSelection";
 inline constexpr std::string_view kSuggestionsKey = "Suggestions";
+inline constexpr std::string_view kKeepHistoryKey = "KeepHistory";
 
 // The largest settings file that is read (the program's own is well under
 // a kilobyte), and the largest that a write makes.
@@ -128,8 +129,9 @@ SettingsFile OpenSettings(const std::filesystem::path& dir,
 // order: "Language", "WordsBefore", "WordsAfter", "MaxContainTexts",
 // "Alpha Blend", "Skin", "AlwaysOnTop", "AutoRemAlpha", then the three button
 // states "UseClipboard", "ShowContain", "ShowPhrase", then "BaseForms" and
-// "Suggestions" (default on; the program never writes them) and last
-// "UseSelection" (default off; written when the user switches it).
+// "Suggestions" (default on; the program never writes them), then
+// "UseSelection" (default off; written when the user switches it) and last
+// "KeepHistory" (default on; written when the user switches it).
 // WordsBefore and WordsAfter are limited to 0..100 and MaxContainTexts to
 // 1..100 (0 reads as 6), each from its number at any size, so "65537" and
 // "99999999999" read as 100 and "-1" as the lowest value. Language, Skin and

@@ -53,6 +53,7 @@ TEST_F(SettingsFileTest, MissingFile_GivesDefaultsAndCreatesNothing) {
   settings.BaseForms = false;
   settings.UseSelection = true;
   settings.Suggestions = false;
+  settings.KeepHistory = false;
   SettingsFile file = OpenSettings(dir_);
   ReadSettings(file, settings);
   EXPECT_EQ(settings.Language, 1);
@@ -69,6 +70,7 @@ TEST_F(SettingsFileTest, MissingFile_GivesDefaultsAndCreatesNothing) {
   EXPECT_TRUE(settings.BaseForms);
   EXPECT_FALSE(settings.UseSelection);
   EXPECT_TRUE(settings.Suggestions);
+  EXPECT_TRUE(settings.KeepHistory);
   EXPECT_TRUE(settings.CompactMode);  // not this routine's key
   EXPECT_FALSE(ReadCompactMode(file));
   EXPECT_FALSE(fs::exists(IniPath()));
@@ -97,6 +99,7 @@ std::uint32_t FieldOf(const Settings& s, const std::string& key) {
   if (key == "BaseForms") return s.BaseForms;
   if (key == "UseSelection") return s.UseSelection;
   if (key == "Suggestions") return s.Suggestions;
+  if (key == "KeepHistory") return s.KeepHistory;
   ADD_FAILURE() << "unknown key " << key;
   return 0;
 }
@@ -160,6 +163,10 @@ TEST_F(SettingsFileTest, ReadSettings_CutsToWidthThenNormalises) {
       {"Suggestions", "0", 0},
       {"Suggestions", "", 1},
       {"Suggestions", "1", 1},
+      {"KeepHistory", "0", 0},
+      {"KeepHistory", "", 1},
+      {"KeepHistory", "no", 0},
+      {"KeepHistory", "99999999999999999999", 1},
       {"Alpha Blend", "511", 511},
       {"Alpha Blend", "200", 200},
       {"Alpha Blend", "256", 256},
