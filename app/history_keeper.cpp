@@ -178,9 +178,19 @@ void HistoryKeeper::SetKeepHistory(bool keep) {
   keepHistory_ = keep;
   host_.WriteKeepHistory(keep);
   if (keep) {
-    // What this run looked up is written from now on.
+    // The history of earlier runs comes back under this run's words, and
+    // all of it is written from now on.
+    ListFileLoad<HistoryEntry> load = LoadHistoryFile(userDir_);
+    historyWritable_ = load.status != ListFileStatus::Unreadable;
+    if (const std::string problem = ListFileProblemStatus(kHistoryFileName, load); !problem.empty()) {
+      host_.SetStatus(problem);
+    }
+    std::vector<HistoryEntry> entries = std::move(load.entries);
+    entries.insert(entries.end(), history_.Entries().begin(), history_.Entries().end());
+    history_ = LookupHistory(std::move(entries));
     savedHistory_ = std::numeric_limits<std::uint64_t>::max();
     ScheduleSave();
+    emit historyChanged();
   }
 }
 
@@ -213,6 +223,9 @@ bool HistoryKeeper::OpenStudyWord(std::size_t row) {
   const StudyWord word = study_.Words()[row];
   const bool found = host_.LookUp(DirectionOfLanguage(word.language), word.headword);
   LookupEnded(found);
+  // The keys go to the main window again (the study list, its own window
+  // over it, stays in view).
+  window_.activateWindow();
   return true;
 }
 
