@@ -652,7 +652,7 @@ int PrintLists(const Options& opt, const std::filesystem::path& dir, std::ostrea
       json += "]";
     }
     if (opt.studyList) {
-      json += opt.history ? ",\"study_list\":[" : "\"study_list\":[";
+      json += opt.history ? ",\"studyList\":[" : "\"studyList\":[";
       for (std::size_t i = 0; i < study.size(); ++i) {
         const StudyWord& w = study[i];
         json += (i == 0 ? "" : ",");
