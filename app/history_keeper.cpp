@@ -66,6 +66,12 @@ HistoryKeeper::HistoryKeeper(HistoryHost& host, QWidget& window, const SkinSourc
       missing_(missing),
       keepHistory_(keepHistory) {
   setObjectName(QStringLiteral("HistoryKeeper"));
+  // A failed write is said on the status line, from the window's thread.
+  saver_ = std::make_unique<ListFileSaver>(userDir_, missing_, [this](const std::string& name, std::error_code why) {
+    QMetaObject::invokeMethod(
+        this, [this, name, why] { host_.SetStatus(" " + name + " not saved: " + why.message()); },
+        Qt::QueuedConnection);
+  });
   // With "KeepHistory" off the old history is neither read nor written.
   if (keepHistory_) {
     ListFileLoad<HistoryEntry> load = LoadHistoryFile(userDir_);
@@ -110,6 +116,7 @@ HistoryKeeper::HistoryKeeper(HistoryHost& host, QWidget& window, const SkinSourc
 HistoryKeeper::~HistoryKeeper() {
   qApp->removeEventFilter(this);
   SaveNow();
+  WaitForSaves();
 }
 
 void HistoryKeeper::ReportLoadProblems() {
@@ -163,8 +170,11 @@ bool HistoryKeeper::GoTo(std::size_t index) {
 void HistoryKeeper::ClearHistory() {
   history_.Clear();
   if (keepHistory_) {
+    // Gone from the disk too before the user goes on.
     SaveNow();
+    WaitForSaves();
   } else if (historyWritable_) {
+    WaitForSaves();
     // Nothing is kept: the words of earlier runs go too.
     std::error_code ignored;
     std::filesystem::remove(userDir_ / kHistoryFileName, ignored);
@@ -245,24 +255,19 @@ void HistoryKeeper::ScheduleSave() {
 
 void HistoryKeeper::SaveNow() {
   saveTimer_->stop();
-  std::error_code why;
+  // Only the text is made here (well under a millisecond for a full
+  // history); the write and its flush to disk run on the saver's thread.
   if (keepHistory_ && historyWritable_ && history_.Changes() != savedHistory_) {
-    if (SaveListFile(userDir_, kHistoryFileName, HistoryFileText(history_.Entries()), missing_, why)) {
-      savedHistory_ = history_.Changes();
-      ++writes_;
-    } else {
-      host_.SetStatus(" " + std::string(kHistoryFileName) + " not saved: " + why.message());
-    }
+    saver_->Save(std::string(kHistoryFileName), HistoryFileText(history_.Entries()));
+    savedHistory_ = history_.Changes();
   }
   if (studyWritable_ && study_.Changes() != savedStudy_) {
-    if (SaveListFile(userDir_, kStudyFileName, StudyFileText(study_.Words()), missing_, why)) {
-      savedStudy_ = study_.Changes();
-      ++writes_;
-    } else {
-      host_.SetStatus(" " + std::string(kStudyFileName) + " not saved: " + why.message());
-    }
+    saver_->Save(std::string(kStudyFileName), StudyFileText(study_.Words()));
+    savedStudy_ = study_.Changes();
   }
 }
+
+void HistoryKeeper::WaitForSaves() { saver_->Flush(); }
 
 void HistoryKeeper::AddHistoryActions(QMenu& menu) {
   QAction* back = menu.addAction(QStringLiteral("Back"), this, [this] { GoBack(); });

@@ -11,11 +11,13 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "data/file_locations.h"
 #include "history/history_files.h"
+#include "history/list_file_saver.h"
 #include "history/lookup_history.h"
 #include "history/qt/study_list_window.h"
 #include "history/study_list.h"
@@ -99,8 +101,11 @@ class HistoryKeeper : public QObject, public StudyListSource {
   // Shows the one study-list window, building it when none is open.
   void OpenStudyListWindow();
 
-  // Writes both lists now when they changed since the last write.
+  // Hands both lists to the saver's thread now when they changed since the
+  // last time; the window never waits for the disk.
   void SaveNow();
+  // Waits until what was handed over is written (at the end, and in tests).
+  void WaitForSaves();
 
   const LookupHistory& History() const noexcept { return history_; }
   const StudyList& Study() const noexcept override { return study_; }
@@ -110,7 +115,7 @@ class HistoryKeeper : public QObject, public StudyListSource {
   const std::string& LoadProblems() const noexcept { return loadProblems_; }
   QMenu& RecentMenu() const noexcept { return *recentMenu_; }
   // How many times a list file was written (for tests and benchmarks).
-  std::uint64_t Writes() const noexcept { return writes_; }
+  std::uint64_t Writes() const { return saver_->Writes(); }
 
  signals:
   void studyChanged();
@@ -141,13 +146,14 @@ class HistoryKeeper : public QObject, public StudyListSource {
   bool studyWritable_ = true;
   std::uint64_t savedHistory_ = 0;  // history_.Changes() at the last write
   std::uint64_t savedStudy_ = 0;
-  std::uint64_t writes_ = 0;
   std::string loadProblems_;
   QTimer* saveTimer_ = nullptr;
   QMenu* recentMenu_ = nullptr;
   QLineEdit* wordEdit_ = nullptr;
   QTextEdit* translationView_ = nullptr;
   QPointer<StudyListWindow> studyWindow_;
+  // Last, so that it is joined before the rest goes.
+  std::unique_ptr<ListFileSaver> saver_;
 };
 
 }  // namespace lexra

@@ -1039,7 +1039,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   loader_.reset();
   lookup_->SetBaseForms(nullptr);
   baseForms_.reset();
+  // The lists' last changes are written before the program ends.
   history_->SaveNow();
+  history_->WaitForSaves();
   event->accept();
 }
 

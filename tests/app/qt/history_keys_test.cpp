@@ -265,6 +265,7 @@ class HistoryKeysTest : public QObject {
     QCOMPARE(ReadAll(dir_ / "Lexra_history.dat.damaged"), std::string("[General]\r\nnot a history\r\n"));
     Type("apple");
     Keeper().SaveNow();
+    Keeper().WaitForSaves();
     QCOMPARE(lexra::LoadHistoryFile(dir_).entries.size(), 1u);
   }
 
@@ -293,6 +294,7 @@ class HistoryKeysTest : public QObject {
     Keeper().RecentMenu().hide();
     QCOMPARE(lexra::testing::IniValue(dir_, "KeepHistory"), std::string("1"));
     Keeper().SaveNow();
+    Keeper().WaitForSaves();
     const std::vector<lexra::HistoryEntry> saved = lexra::LoadHistoryFile(dir_).entries;
     QCOMPARE(saved.size(), 2u);
     QCOMPARE(saved.front().text, std::string("old"));
