@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTreeWidget>
 #include <algorithm>
 #include <system_error>
@@ -154,6 +155,9 @@ void StudyListWindow::Build() {
   AttachWindowDrag(*titlePanel_, *this);
   AttachWindowDrag(*titleLabel_, *this);
   connect(closeButton_, &QPushButton::clicked, this, &QWidget::close);
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  escape->setObjectName(QStringLiteral("StudyCloseShortcut"));
+  connect(escape, &QShortcut::activated, this, &QWidget::close);
   connect(removeButton_, &QPushButton::clicked, this, &StudyListWindow::RemoveSelected);
   connect(exportTsvButton_, &QPushButton::clicked, this, [this] { Export(ExportFormat::Tsv); });
   connect(exportCsvButton_, &QPushButton::clicked, this, [this] { Export(ExportFormat::Csv); });

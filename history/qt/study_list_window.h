@@ -1,7 +1,8 @@
 // FStudy: the study-list window. Lists the study words with their
 // translations; a click (or Enter) opens a word in the main window, "Remove"
 // (or Delete) takes it off the list, and the two export buttons write the
-// list for a flash-card program (tab-separated) or a spreadsheet (CSV).
+// list for a flash-card program (tab-separated) or a spreadsheet (CSV);
+// Escape closes it.
 // Modeless; the main window keeps at most one, which deletes itself on
 // close.
 #pragma once
