@@ -379,9 +379,11 @@ bool HistoryKeeper::eventFilter(QObject* watched, QEvent* event) {
       const auto* menuEvent = static_cast<QContextMenuEvent*>(event);
       QMenu* menu = wordEdit_->createStandardContextMenu();
       menu->setObjectName(QStringLiteral("WordEditMenu"));
+      menu->setAccessibleName(QStringLiteral("Word box"));
       menu->addSeparator();
       QMenu* recent = menu->addMenu(QStringLiteral("Recent words"));
       recent->setObjectName(QStringLiteral("WordEditRecentMenu"));
+      recent->setAccessibleName(QStringLiteral("Recent words"));
       for (const std::size_t index : history_.Recent()) {
         recent->addAction(EntryCaption(history_.Entries()[index]), this, [this, index] { GoTo(index); });
       }
@@ -394,6 +396,7 @@ bool HistoryKeeper::eventFilter(QObject* watched, QEvent* event) {
     const auto* menuEvent = static_cast<QContextMenuEvent*>(event);
     QMenu* menu = translationView_->createStandardContextMenu(menuEvent->pos());
     menu->setObjectName(QStringLiteral("TranslationMenu"));
+    menu->setAccessibleName(QStringLiteral("Translation"));
     ShowContextMenu(menu, menuEvent->globalPos(), true);
     return true;
   }
