@@ -67,11 +67,12 @@ HistoryKeeper::HistoryKeeper(HistoryHost& host, QWidget& window, const SkinSourc
       keepHistory_(keepHistory) {
   setObjectName(QStringLiteral("HistoryKeeper"));
   // A failed write is said on the status line, from the window's thread.
-  saver_ = std::make_unique<ListFileSaver>(userDir_, missing_, [this](const std::string& name, std::error_code why) {
-    QMetaObject::invokeMethod(
-        this, [this, name, why] { host_.SetStatus(" " + name + " not saved: " + why.message()); },
-        Qt::QueuedConnection);
-  });
+  saver_ = std::make_unique<ListFileSaver>(
+      userDir_, missing_, [this](const std::string& name, std::error_code why) {
+        QMetaObject::invokeMethod(
+            this, [this, name, why] { host_.SetStatus(" " + name + " not saved: " + why.message()); },
+            Qt::QueuedConnection);
+      });
   // With "KeepHistory" off the old history is neither read nor written.
   if (keepHistory_) {
     ListFileLoad<HistoryEntry> load = LoadHistoryFile(userDir_);
@@ -291,9 +292,9 @@ void HistoryKeeper::AddHistoryActions(QMenu& menu) {
 void HistoryKeeper::AddStudyActions(QMenu& menu) {
   const std::optional<StudyWord> shown = host_.ShownHeadword();
   const bool listed = shown && study_.Contains(shown->headword, shown->language);
-  QAction* toggle = menu.addAction(listed ? QStringLiteral("Remove from study list")
-                                          : QStringLiteral("Add to study list"),
-                                   this, [this] { ToggleStudyWord(); });
+  QAction* toggle =
+      menu.addAction(listed ? QStringLiteral("Remove from study list") : QStringLiteral("Add to study list"),
+                     this, [this] { ToggleStudyWord(); });
   toggle->setObjectName(QStringLiteral("StudyToggleAction"));
   toggle->setShortcut(kStudyToggleKey);
   toggle->setEnabled(shown.has_value());
@@ -319,7 +320,8 @@ void HistoryKeeper::FillRecentMenu() {
   recentMenu_->addSeparator();
   AddHistoryActions(*recentMenu_);
   recentMenu_->addSeparator();
-  QAction* open = recentMenu_->addAction(QStringLiteral("Study list..."), this, [this] { OpenStudyListWindow(); });
+  QAction* open =
+      recentMenu_->addAction(QStringLiteral("Study list..."), this, [this] { OpenStudyListWindow(); });
   open->setObjectName(QStringLiteral("StudyListAction"));
   open->setShortcut(kStudyListKey);
 }

@@ -67,9 +67,10 @@ int main(int argc, char** argv) {
       saver.Flush();
       write.push_back(Ms(t));
     }
-    std::printf("save_1000_entries_ms window_thread %.3f (max %.3f) saver_thread_write %.2f (max %.2f, %zu bytes)\n",
-                Median(handOver), *std::max_element(handOver.begin(), handOver.end()), Median(write),
-                *std::max_element(write.begin(), write.end()), bytes);
+    std::printf(
+        "save_1000_entries_ms window_thread %.3f (max %.3f) saver_thread_write %.2f (max %.2f, %zu bytes)\n",
+        Median(handOver), *std::max_element(handOver.begin(), handOver.end()), Median(write),
+        *std::max_element(write.begin(), write.end()), bytes);
   }
 
   lexra::SystemDesktop desktop;

@@ -204,7 +204,8 @@ bool SetAside(const std::filesystem::path& path, std::filesystem::path& to, std:
     std::filesystem::path candidate = path;
     candidate += std::string(kSetAsideSuffix) + (n == 1 ? std::string() : "-" + std::to_string(n));
     std::error_code ec;
-    if (std::filesystem::symlink_status(candidate, ec).type() != std::filesystem::file_type::not_found) continue;
+    if (std::filesystem::symlink_status(candidate, ec).type() != std::filesystem::file_type::not_found)
+      continue;
     std::filesystem::rename(path, candidate, error);
     if (error) return false;
     to = candidate;
@@ -224,9 +225,10 @@ ListFileLoad<Entry> LoadListFile(const std::filesystem::path& path, std::size_t 
     // A directory, a device or a file the system will not give: nothing
     // of it is touched.
     load.status = ListFileStatus::Unreadable;
-    load.error = read.failure == ReadFailure::NotRegularFile ? std::make_error_code(std::errc::invalid_argument)
-                 : read.error                                ? read.error
-                                                             : std::make_error_code(std::errc::io_error);
+    load.error = read.failure == ReadFailure::NotRegularFile
+                     ? std::make_error_code(std::errc::invalid_argument)
+                 : read.error ? read.error
+                              : std::make_error_code(std::errc::io_error);
     return load;
   }
   if (read.outcome == ReadOutcome::Read) {
@@ -249,8 +251,9 @@ ListFileLoad<Entry> LoadListFile(const std::filesystem::path& path, std::size_t 
 }  // namespace
 
 ListFileLoad<HistoryEntry> LoadHistoryFile(const std::filesystem::path& dir) {
-  return LoadListFile<HistoryEntry>(dir / kHistoryFileName, kHistoryFileLimit,
-                                    [](std::string_view t, std::size_t* bad) { return ParseHistoryText(t, bad); });
+  return LoadListFile<HistoryEntry>(
+      dir / kHistoryFileName, kHistoryFileLimit,
+      [](std::string_view t, std::size_t* bad) { return ParseHistoryText(t, bad); });
 }
 
 ListFileLoad<StudyWord> LoadStudyFile(const std::filesystem::path& dir) {
@@ -267,15 +270,16 @@ std::string ListFileProblemStatus(std::string_view fileName, const ListFileLoad<
       return {};
     case ListFileStatus::SetAside:
       return " " + name + " was damaged" +
-             (load.badLine != 0 ? " (line " + std::to_string(load.badLine) + ")" : std::string(" (too large)")) +
+             (load.badLine != 0 ? " (line " + std::to_string(load.badLine) + ")"
+                                : std::string(" (too large)")) +
              ": set aside as " + load.setAsideAs.filename().string();
     case ListFileStatus::Unreadable:
       if (load.damaged) {
         return " " + name + " is damaged and cannot be set aside" +
                (load.error ? " (" + load.error.message() + ")" : std::string()) + ": left alone, not saved";
       }
-      return " " + name + " cannot be read" + (load.error ? " (" + load.error.message() + ")" : std::string()) +
-             ": left alone, not saved";
+      return " " + name + " cannot be read" +
+             (load.error ? " (" + load.error.message() + ")" : std::string()) + ": left alone, not saved";
   }
   return {};
 }

@@ -51,7 +51,8 @@ std::string StudyFileText(const std::vector<StudyWord>& words);
 // The entries of a file's text, oldest first; nullopt when the text is not
 // such a file, `badLine` (when given) then naming the first line that is
 // wrong, counted from 1 (1: the header).
-std::optional<std::vector<HistoryEntry>> ParseHistoryText(std::string_view text, std::size_t* badLine = nullptr);
+std::optional<std::vector<HistoryEntry>> ParseHistoryText(std::string_view text,
+                                                          std::size_t* badLine = nullptr);
 std::optional<std::vector<StudyWord>> ParseStudyText(std::string_view text, std::size_t* badLine = nullptr);
 
 // What became of a file when it was read at start.

@@ -52,7 +52,9 @@ bool LookupHistory::Record(std::string_view text, LookupDirection direction, std
 
 bool LookupHistory::CanGoBack() const noexcept { return !entries_.empty() && (away_ || cursor_ > 0); }
 
-bool LookupHistory::CanGoForward() const noexcept { return !entries_.empty() && cursor_ + 1 < entries_.size(); }
+bool LookupHistory::CanGoForward() const noexcept {
+  return !entries_.empty() && cursor_ + 1 < entries_.size();
+}
 
 std::optional<HistoryEntry> LookupHistory::Back() {
   if (!CanGoBack()) return std::nullopt;

@@ -14,10 +14,10 @@
 namespace lexra {
 
 struct StudyWord {
-  std::string headword;     // Windows-1252
+  std::string headword;                             // Windows-1252
   FoundLanguage language = FoundLanguage::English;  // English: en-id, Indonesian: id-en
-  std::string translation;  // the meaning as the dictionary gives it
-  std::int64_t time = 0;    // when it was added, seconds since 1970-01-01 UTC
+  std::string translation;                          // the meaning as the dictionary gives it
+  std::int64_t time = 0;                            // when it was added, seconds since 1970-01-01 UTC
   bool operator==(const StudyWord&) const = default;
 };
 

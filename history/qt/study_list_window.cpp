@@ -2,8 +2,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -34,7 +34,8 @@ constexpr int kCloseImage = 3;
 constexpr int kCloseHover = 4;
 constexpr int kClosePressed = 5;
 
-QPushButton* MakeButton(const char* name, const QString& text, const QRect& geometry, bool bold, QWidget* parent) {
+QPushButton* MakeButton(const char* name, const QString& text, const QRect& geometry, bool bold,
+                        QWidget* parent) {
   auto* button = new QPushButton(text, parent);
   button->setObjectName(QLatin1String(name));
   button->setGeometry(geometry);
@@ -102,14 +103,15 @@ void StudyListWindow::Build() {
   toolPanel_->setObjectName(QStringLiteral("StudyToolPanel"));
   toolPanel_->setGeometry(3, kTitleHeight, kWidth - 6, 33);
   toolPanel_->setFocusPolicy(Qt::NoFocus);
-  removeButton_ = MakeButton("StudyRemoveButton", QStringLiteral("Remove"), QRect(8, 7, 61, 20), false, toolPanel_);
+  removeButton_ =
+      MakeButton("StudyRemoveButton", QStringLiteral("Remove"), QRect(8, 7, 61, 20), false, toolPanel_);
   removeButton_->setToolTip(QStringLiteral("Take the selected word off the list (Delete)"));
-  exportTsvButton_ =
-      MakeButton("StudyExportTsvButton", QStringLiteral("Export cards"), QRect(164, 7, 88, 20), false, toolPanel_);
+  exportTsvButton_ = MakeButton("StudyExportTsvButton", QStringLiteral("Export cards"), QRect(164, 7, 88, 20),
+                                false, toolPanel_);
   exportTsvButton_->setToolTip(
       QStringLiteral("Save the list as a tab-separated file for a flash-card program (Anki and the like)"));
-  exportCsvButton_ =
-      MakeButton("StudyExportCsvButton", QStringLiteral("Export CSV"), QRect(256, 7, 88, 20), false, toolPanel_);
+  exportCsvButton_ = MakeButton("StudyExportCsvButton", QStringLiteral("Export CSV"), QRect(256, 7, 88, 20),
+                                false, toolPanel_);
   exportCsvButton_->setToolTip(QStringLiteral("Save the list as a CSV file for a spreadsheet"));
 
   list_ = new QTreeWidget(this);
@@ -174,7 +176,8 @@ void StudyListWindow::Build() {
 }
 
 void StudyListWindow::Refresh() {
-  const int selected = list_->currentItem() != nullptr ? list_->indexOfTopLevelItem(list_->currentItem()) : -1;
+  const int selected =
+      list_->currentItem() != nullptr ? list_->indexOfTopLevelItem(list_->currentItem()) : -1;
   list_->clear();
   QList<QTreeWidgetItem*> items;
   for (const StudyWord& w : source_.Study().Words()) {
@@ -210,10 +213,10 @@ void StudyListWindow::RemoveSelected() {
 
 void StudyListWindow::Export(ExportFormat format) {
   const bool tsv = format == ExportFormat::Tsv;
-  const QString path = chooseFile_(
-      this, tsv ? QStringLiteral("Export cards") : QStringLiteral("Export CSV"),
-      tsv ? QStringLiteral("lexra-study.txt") : QStringLiteral("lexra-study.csv"),
-      tsv ? QStringLiteral("Tab-separated text (*.txt *.tsv)") : QStringLiteral("CSV (*.csv)"));
+  const QString path =
+      chooseFile_(this, tsv ? QStringLiteral("Export cards") : QStringLiteral("Export CSV"),
+                  tsv ? QStringLiteral("lexra-study.txt") : QStringLiteral("lexra-study.csv"),
+                  tsv ? QStringLiteral("Tab-separated text (*.txt *.tsv)") : QStringLiteral("CSV (*.csv)"));
   if (path.isEmpty()) return;
   ExportTo(path, format);
 }
@@ -228,7 +231,8 @@ bool StudyListWindow::ExportTo(const QString& path, ExportFormat format) {
     statusLabel_->setToolTip(path);
     return false;
   }
-  statusLabel_->setText(QStringLiteral("%1 words saved to %2").arg(words.size()).arg(QFileInfo(path).fileName()));
+  statusLabel_->setText(
+      QStringLiteral("%1 words saved to %2").arg(words.size()).arg(QFileInfo(path).fileName()));
   statusLabel_->setToolTip(path);
   return true;
 }

@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (text.empty()) return 0;
   const bool study = (text[0] & 1) != 0;
   std::string body(text.substr(1));
-  if ((text[0] & 2) != 0) body = std::string(study ? lexra::kStudyHeader : lexra::kHistoryHeader) + "\r\n" + body;
+  if ((text[0] & 2) != 0)
+    body = std::string(study ? lexra::kStudyHeader : lexra::kHistoryHeader) + "\r\n" + body;
 
   std::size_t badLine = 0;
   if (study) {

@@ -27,9 +27,19 @@ using lexra::testing::WriteFile;
 // Texts a file must carry whole: separators, escapes, line ends, NUL and
 // the bytes above 127.
 const std::vector<std::string> kAwkward = {
-    "water",     "a\tb",           "line\r\nbreak", "lone\nLF",     "lone\rCR",  "back\\slash",
-    "\\t",       std::string("nul\0byte", 8),        "caf\xE9 \x80 \xFF", "\"quoted\"", "trailing\\",
-    "  spaced ", "=;,#",
+    "water",
+    "a\tb",
+    "line\r\nbreak",
+    "lone\nLF",
+    "lone\rCR",
+    "back\\slash",
+    "\\t",
+    std::string("nul\0byte", 8),
+    "caf\xE9 \x80 \xFF",
+    "\"quoted\"",
+    "trailing\\",
+    "  spaced ",
+    "=;,#",
 };
 
 class HistoryFilesTest : public lexra::testing::ScratchDirTest {};
@@ -39,7 +49,8 @@ TEST_F(HistoryFilesTest, RoundTrip_KeepsEveryByteOfEveryField) {
   std::vector<StudyWord> study;
   std::int64_t time = 1700000000;
   for (const std::string& text : kAwkward) {
-    for (const LookupDirection d : {LookupDirection::Automatic, LookupDirection::EnId, LookupDirection::IdEn}) {
+    for (const LookupDirection d :
+         {LookupDirection::Automatic, LookupDirection::EnId, LookupDirection::IdEn}) {
       history.push_back({text, d, time++});
     }
     study.push_back({text, FoundLanguage::English, text + "\r\n" + text, time++});
@@ -170,10 +181,12 @@ TEST_F(HistoryFilesTest, SavesKilledDuringABurst_LeaveTheOldFileOrTheNewOneWhole
     if (child == 0) {
       ::close(ready[0]);
       std::vector<HistoryEntry> entries;
-      for (std::size_t i = 0; i < 900; ++i) entries.push_back({"word " + std::to_string(i), LookupDirection::EnId, 1});
+      for (std::size_t i = 0; i < 900; ++i)
+        entries.push_back({"word " + std::to_string(i), LookupDirection::EnId, 1});
       bool told = false;
       for (int i = 0;; ++i) {
-        entries.push_back({"burst " + std::to_string(kill) + " " + std::to_string(i), LookupDirection::Automatic, i});
+        entries.push_back(
+            {"burst " + std::to_string(kill) + " " + std::to_string(i), LookupDirection::Automatic, i});
         if (entries.size() > kHistoryLimit) entries.erase(entries.begin());
         std::error_code why;
         SaveListFile(dir_, kHistoryFileName, HistoryFileText(entries), MissingDirectory::Fail, why);

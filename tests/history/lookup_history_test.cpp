@@ -21,7 +21,7 @@ struct Case {
   std::vector<std::string> steps;
   std::vector<std::string> entries;  // texts, oldest first
   std::size_t cursor;
-  std::string lastAnswer;            // what the last < > or g gave; "none" for nothing
+  std::string lastAnswer;  // what the last < > or g gave; "none" for nothing
 };
 
 std::string RunSteps(LookupHistory& h, const std::vector<std::string>& steps) {

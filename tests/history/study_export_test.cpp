@@ -43,16 +43,21 @@ TEST(StudyExportTest, QuotedField_QuotesOnlyWhatAReaderWouldSplit) {
 
 TEST(StudyExportTest, Files_AreUtf8_WithTheirHeaders_AndLineBreaksKeptInsideQuotes) {
   const std::vector<StudyWord> words = {
-      {"caf\xE9", FoundLanguage::English, "kedai kopi\r\n(\x93" "kafe\x94)", 1},
+      {"caf\xE9", FoundLanguage::English,
+       "kedai kopi\r\n(\x93"
+       "kafe\x94)",
+       1},
       {"harga", FoundLanguage::Indonesian, "price, cost; \x80 5", 2},
   };
   EXPECT_EQ(StudyWordsTsv(words),
             "#separator:tab\n#html:false\n#tags column:3\n"
-            "caf\xC3\xA9\t\"kedai kopi\n(\xE2\x80\x9C" "kafe\xE2\x80\x9D)\"\ten-id\n"
+            "caf\xC3\xA9\t\"kedai kopi\n(\xE2\x80\x9C"
+            "kafe\xE2\x80\x9D)\"\ten-id\n"
             "harga\tprice, cost; \xE2\x82\xAC 5\tid-en\n");
   EXPECT_EQ(StudyWordsCsv(words),
             "\xEF\xBB\xBFHeadword,Translation,Direction\r\n"
-            "caf\xC3\xA9,\"kedai kopi\n(\xE2\x80\x9C" "kafe\xE2\x80\x9D)\",en-id\r\n"
+            "caf\xC3\xA9,\"kedai kopi\n(\xE2\x80\x9C"
+            "kafe\xE2\x80\x9D)\",en-id\r\n"
             "harga,\"price, cost; \xE2\x82\xAC 5\",id-en\r\n");
   EXPECT_EQ(StudyWordsCsv({}), "\xEF\xBB\xBFHeadword,Translation,Direction\r\n");
 }

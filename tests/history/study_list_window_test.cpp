@@ -64,9 +64,7 @@ class StudyListWindowTest : public QObject {
   StudyListWindow* window_ = nullptr;
   QTreeWidget* List() { return Find<QTreeWidget>(window_, "StudyList"); }
   QString Status() { return Find<QLabel>(window_, "StudyStatusLabel")->text(); }
-  QPoint RowCentre(int row) {
-    return List()->visualItemRect(List()->topLevelItem(row)).center();
-  }
+  QPoint RowCentre(int row) { return List()->visualItemRect(List()->topLevelItem(row)).center(); }
 
  private slots:
   void init() {

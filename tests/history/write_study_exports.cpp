@@ -47,14 +47,14 @@ int main(int argc, char** argv) {
   const std::filesystem::path dir = argv[1];
   // Pieces that break naive importers, combined differently in each word.
   const std::vector<std::string> pieces = {
-      "air",  "\t",     "\"",        "\"\"",   ",",        ";",      "\r\n",       "\n",    "\r",
-      "#",    " ",      "caf\xE9",   "\x80",   "\x93x\x94", "\x9C",  "\xFF\xFE",   "'",     "=1+2",
-      "\\",   "|",      "kb.",       "-kan",   "\xA0",     "\x81",
+      "air",  "\t",        "\"",   "\"\"",     ",", ";",    "\r\n", "\n", "\r",  "#",    " ",    "caf\xE9",
+      "\x80", "\x93x\x94", "\x9C", "\xFF\xFE", "'", "=1+2", "\\",   "|",  "kb.", "-kan", "\xA0", "\x81",
   };
   std::vector<lexra::StudyWord> words;
   std::string json = "[\n";
   for (std::size_t i = 0; i < 1000; ++i) {
-    std::string headword = pieces[i % pieces.size()] + "w" + std::to_string(i) + pieces[(i / 3) % pieces.size()];
+    std::string headword =
+        pieces[i % pieces.size()] + "w" + std::to_string(i) + pieces[(i / 3) % pieces.size()];
     std::string translation;
     for (std::size_t k = 0; k < i % 7; ++k) translation += pieces[(i * 7 + k * 5) % pieces.size()] + "m";
     if (i % 11 == 0) translation.clear();

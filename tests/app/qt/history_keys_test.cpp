@@ -96,13 +96,15 @@ class HistoryKeysTest : public QObject {
 
  private slots:
   void init() {
-    dir_ = fs::temp_directory_path() / ("lexra_history_keys_" + std::to_string(QCoreApplication::applicationPid()));
+    dir_ = fs::temp_directory_path() /
+           ("lexra_history_keys_" + std::to_string(QCoreApplication::applicationPid()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     const double date = lexra::pack::DayCount(2024, 1, 1);
-    auto pack = [&](const char* name, const std::vector<std::string>& words, const std::vector<std::string>& meanings) {
-      QVERIFY(lexra::pack::WriteBinaryFile(dir_ / name,
-                                           lexra::pack::BuildPackedFile(JoinCr(words), JoinCr(meanings), date, 1)));
+    auto pack = [&](const char* name, const std::vector<std::string>& words,
+                    const std::vector<std::string>& meanings) {
+      QVERIFY(lexra::pack::WriteBinaryFile(
+          dir_ / name, lexra::pack::BuildPackedFile(JoinCr(words), JoinCr(meanings), date, 1)));
     };
     pack("DataEn.dat", {"apple", "walk", "water"}, {"kb apel", "kki berjalan", "kb air"});
     pack("DataId.dat", {"air", "rumah"}, {"n. water", "n. house"});
@@ -118,21 +120,21 @@ class HistoryKeysTest : public QObject {
   // stepping looks the word up again without adding it.
   void altLeft_stepsBackThroughWhatWasFound() {
     Open();
-    Type("apple");                       // typed
-    Type("xyzzy");                       // a miss
+    Type("apple");  // typed
+    Type("xyzzy");  // a miss
     Find<QToolButton>("ClipboardButton")->setChecked(true);
-    clipboard_.text = "walk";            // copied in another program
+    clipboard_.text = "walk";  // copied in another program
     window_->Watcher().ClipboardChanged();
     QTRY_COMPARE(Edit()->text(), QString("walk"));
     Find<QToolButton>("ClipboardButton")->setChecked(false);
-    Type("watr");                        // a miss with suggestions...
+    Type("watr");  // a miss with suggestions...
     QCOMPARE(Status(), QString(" not found - did you mean:"));
-    window_->ChooseSuggestion(0);        // ...and the one chosen
+    window_->ChooseSuggestion(0);  // ...and the one chosen
     QCOMPARE(Edit()->text(), QString("water"));
-    bool served = false;                 // `lexra rumah` from a second start
+    bool served = false;  // `lexra rumah` from a second start
     lexra::LookUpWhenLoaded(*window_, QStringLiteral("rumah"), [&] { served = true; });
     QTRY_VERIFY(served);
-    Type("rumah");                       // the same again: once
+    Type("rumah");  // the same again: once
     QCOMPARE(Texts(), (QStringList{"apple", "walk", "water", "rumah"}));
 
     Key(Qt::Key_Left, Qt::AltModifier);
@@ -198,8 +200,9 @@ class HistoryKeysTest : public QObject {
     QVERIFY(w.language == lexra::FoundLanguage::English);
     QCOMPARE(Status(), QString(" water added to the study list"));
     QTRY_VERIFY_WITH_TIMEOUT(fs::exists(dir_ / "Lexra_study.dat"), 3000);
-    QCOMPARE(ReadAll(dir_ / "Lexra_study.dat").substr(20).find("\ten-id\twater\tkb air\r\n") != std::string::npos,
-             true);
+    QCOMPARE(
+        ReadAll(dir_ / "Lexra_study.dat").substr(20).find("\ten-id\twater\tkb air\r\n") != std::string::npos,
+        true);
 
     // The Indonesian word of the same spelling's row is another word.
     Type("air");
@@ -260,8 +263,9 @@ class HistoryKeysTest : public QObject {
   void damagedHistoryFile_isSetAsideAndSaid() {
     std::ofstream(dir_ / "Lexra_history.dat", std::ios::binary) << "[General]\r\nnot a history\r\n";
     Open();
-    QVERIFY2(Status().contains(" Lexra_history.dat was damaged (line 1): set aside as Lexra_history.dat.damaged"),
-             qPrintable(Status()));
+    QVERIFY2(
+        Status().contains(" Lexra_history.dat was damaged (line 1): set aside as Lexra_history.dat.damaged"),
+        qPrintable(Status()));
     QCOMPARE(ReadAll(dir_ / "Lexra_history.dat.damaged"), std::string("[General]\r\nnot a history\r\n"));
     Type("apple");
     Keeper().SaveNow();
