@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "support/scratch_dir.h"
+#include "support/unprivileged.h"
 
 namespace lexra {
 namespace {
@@ -149,15 +150,19 @@ TEST_F(HistoryFilesTest, NotARegularFile_IsLeftAloneAndReported) {
 }
 
 TEST_F(HistoryFilesTest, DamagedFileThatCannotBeSetAside_IsLeftAlone) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root ignores directory permissions";
   WriteFile(dir_ / "Lexra_history.dat", "foreign");
   fs::permissions(dir_, fs::perms::owner_write, fs::perm_options::remove);
-  const ListFileLoad<HistoryEntry> h = LoadHistoryFile(dir_);
+  // Without root's rights the directory cannot be written, so the file
+  // cannot be renamed.
+  const bool leftAlone = lexra::testing::RunUnprivileged([this] {
+    const ListFileLoad<HistoryEntry> h = LoadHistoryFile(dir_);
+    return h.status == ListFileStatus::Unreadable && h.damaged &&
+           ListFileProblemStatus(kHistoryFileName, h).find("cannot be set aside") != std::string::npos;
+  });
   fs::permissions(dir_, fs::perms::owner_write, fs::perm_options::add);
-  EXPECT_EQ(h.status, ListFileStatus::Unreadable);
-  EXPECT_TRUE(h.damaged);
+  EXPECT_TRUE(leftAlone);
   EXPECT_EQ(ReadFile(dir_ / "Lexra_history.dat"), "foreign");
-  EXPECT_NE(ListFileProblemStatus(kHistoryFileName, h).find("cannot be set aside"), std::string::npos);
+  EXPECT_FALSE(fs::exists(dir_ / "Lexra_history.dat.damaged"));
 }
 
 TEST_F(HistoryFilesTest, SaveIntoMissingPerUserDirectory_MakesItWhenAsked) {
