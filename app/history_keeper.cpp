@@ -387,7 +387,9 @@ bool HistoryKeeper::eventFilter(QObject* watched, QEvent* event) {
       recent->setObjectName(QStringLiteral("WordEditRecentMenu"));
       recent->setAccessibleName(QStringLiteral("Recent words"));
       for (const std::size_t index : history_.Recent()) {
-        recent->addAction(EntryCaption(history_.Entries()[index]), this, [this, index] { GoTo(index); });
+        QAction* action =
+            recent->addAction(EntryCaption(history_.Entries()[index]), this, [this, index] { GoTo(index); });
+        action->setObjectName(QStringLiteral("RecentWordAction"));
       }
       recent->setEnabled(!history_.Empty());
       ShowContextMenu(menu, menuEvent->globalPos(), false);
