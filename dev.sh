@@ -26,7 +26,7 @@ PACKAGES=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
           dict-freedict-fin-ind dict-freedict-pol-ind dict-freedict-ell-ind
           qt6-base-dev libgl-dev libxcb1-dev libxcb-xfixes0-dev libxcb-xinput-dev fonts-liberation2 xvfb xauth xdotool x11-utils xclip imagemagick
           libespeak-ng-dev libpcaudio-dev espeak-ng-data
-          desktop-file-utils appstream dpkg-dev file lintian)
+          desktop-file-utils appstream dpkg-dev file lintian python3)
 
 install_missing() {
   local missing=() p

@@ -25,6 +25,7 @@
 #include <utility>
 
 #include "app/global_hotkey.h"
+#include "app/history_keeper.h"
 #include "app/qt_views.h"
 #include "app/tray_icon.h"
 #include "app/x11_gestures.h"
@@ -245,8 +246,14 @@ class MainWindow::WatcherHost final : public ClipboardWatcherHost {
   bool AutoRemAlpha() const override { return w_.settings_.AutoRemAlpha; }
   void SetWordEditText(std::string_view text) override { w_.wordEdit_->setText(ToQString(text)); }
   void SetLookupWord(std::string word) override { w_.lookup_->SetLookupWord(std::move(word)); }
-  bool SearchWordEditText() override { return w_.lookup_->SearchWord(FromQString(w_.wordEdit_->text())); }
-  void RunInflectionFallback() override { w_.lookup_->RunInflectionFallback(); }
+  // A found copy or selection enters the history; a miss only once its
+  // fallback has found nothing either.
+  bool SearchWordEditText() override {
+    const bool found = w_.lookup_->SearchWord(FromQString(w_.wordEdit_->text()));
+    if (found) w_.history_->LookupEnded(true);
+    return found;
+  }
+  void RunInflectionFallback() override { w_.history_->LookupEnded(w_.lookup_->RunInflectionFallback()); }
   // The check runs once the events now waiting have been handled; a check
   // still queued when the window goes is dropped with it.
   void ScheduleCheck() override {
@@ -257,6 +264,38 @@ class MainWindow::WatcherHost final : public ClipboardWatcherHost {
   bool UseSelection() const override { return w_.settings_.UseSelection; }
   bool SelectionIsOwn() const override { return QGuiApplication::clipboard()->ownsSelection(); }
   void ShowAnswer() override { w_.ShowAndRaise(); }
+
+ private:
+  MainWindow& w_;
+};
+
+// What the history and the study list need of the window.
+class MainWindow::HistoryBridge final : public HistoryHost {
+ public:
+  explicit HistoryBridge(MainWindow& w) : w_(w) {}
+  LookupDirection CurrentDirection() const override { return w_.inputs_->Direction(); }
+  std::string WordEditText() const override { return FromQString(w_.wordEdit_->text()); }
+  bool LookUp(LookupDirection direction, const std::string& text) override {
+    // Checked this way the button writes no "Language".
+    QRadioButton* radio = direction == LookupDirection::EnId   ? w_.enIdRadio_
+                          : direction == LookupDirection::IdEn ? w_.idEnRadio_
+                                                               : w_.automaticRadio_;
+    radio->setChecked(true);
+    w_.wordEdit_->setText(ToQString(text));
+    return w_.lookup_->FindFromEdit();
+  }
+  std::optional<StudyWord> ShownHeadword() const override {
+    const std::optional<std::size_t> row = w_.lookup_->ShownRow();
+    if (!row || *row >= w_.lookup_->ShownWords().size()) return std::nullopt;
+    return StudyWord{w_.lookup_->ShownWords()[*row], w_.lookup_->FoundLanguage(),
+                     w_.lookup_->ShownMeanings()[*row], 0};
+  }
+  void AddToStatus(const std::string& text) override { w_.statusLine_->SetText(w_.statusLine_->Text() + text); }
+  void SetStatus(const std::string& text) override { w_.statusLine_->SetText(text); }
+  void WriteKeepHistory(bool keep) override {
+    w_.settings_.KeepHistory = keep;
+    w_.settingsFile_->WriteBoolean(kKeepHistoryKey, keep);
+  }
 
  private:
   MainWindow& w_;
@@ -317,6 +356,15 @@ MainWindow::MainWindow(Desktop& desktop, Options options, FileLocations location
   CentreOnScreen(*this, QSize(kMainWindowWidth, kMainWindowCreatedHeight));
   SetUp();
   CreateDeskAccess(options.tray);
+
+  // The history and the study list: keys, context menus and their window;
+  // the layouts stay as they are.
+  historyBridge_ = std::make_unique<HistoryBridge>(*this);
+  history_ = std::make_unique<HistoryKeeper>(*historyBridge_, *this, *this, files_.userDir, files_.missingDirectory,
+                                             settings_.KeepHistory);
+  history_->AttachWordEdit(*wordEdit_);
+  history_->AttachTranslationView(*translationView_);
+  connect(this, &MainWindow::loadingFinished, history_.get(), &HistoryKeeper::ReportLoadProblems);
 }
 
 void MainWindow::CreateClipboardSources(const Options& options) {
@@ -857,7 +905,11 @@ void MainWindow::ApplyLayout() {
   relatedPanel_->Relayout();
 }
 
-bool MainWindow::FindFromEdit() { return lookup_->FindFromEdit(); }
+bool MainWindow::FindFromEdit() {
+  const bool found = lookup_->FindFromEdit();
+  history_->LookupEnded(found);
+  return found;
+}
 
 void MainWindow::ChooseSuggestion(int row) {
   const std::vector<std::string>& suggestions = lookup_->Suggestions();
@@ -1008,6 +1060,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   loader_.reset();
   lookup_->SetBaseForms(nullptr);
   baseForms_.reset();
+  // The lists' last changes are written before the program ends.
+  history_->SaveNow();
+  history_->WaitForSaves();
   event->accept();
 }
 

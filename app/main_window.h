@@ -39,6 +39,7 @@ namespace lexra {
 
 class AddWordWindow;
 class BaseFormLoader;
+class HistoryKeeper;
 class Desktop;
 class GlobalHotKey;
 class GradientPanel;
@@ -148,6 +149,8 @@ class MainWindow : public QWidget, public SkinSource, public OptionsHost, public
   // Looks up suggestion `row` of WordList as if it had been typed; rows
   // that are no suggestion are ignored.
   void ChooseSuggestion(int row);
+  // The history of lookups and the study list (app/history_keeper.h).
+  HistoryKeeper& History() noexcept { return *history_; }
 
  public slots:
   // The secondary windows. OpenAddWordWindow shows the one add-word window
@@ -177,6 +180,7 @@ class MainWindow : public QWidget, public SkinSource, public OptionsHost, public
  private:
   class Inputs;
   class WatcherHost;
+  class HistoryBridge;
 
   void CreateControls();
   void SetUp();
@@ -295,6 +299,10 @@ class MainWindow : public QWidget, public SkinSource, public OptionsHost, public
   std::unique_ptr<ClipboardWatcher> watcher_;
   // The IPA line of TranslationView and speech (F5); a child of the window.
   PronunciationController* pronunciation_ = nullptr;
+  // Last, so that it goes first and its final save can still reach the
+  // status line.
+  std::unique_ptr<HistoryBridge> historyBridge_;
+  std::unique_ptr<HistoryKeeper> history_;
 };
 
 }  // namespace lexra

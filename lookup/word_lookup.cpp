@@ -359,6 +359,7 @@ bool WordLookup::SearchWordIn(std::string_view word, LookupDirection passes) {
   relatedWords_.clear();
   relatedMeanings_.clear();
   suggestions_.clear();
+  shownRow_.reset();
   if (!inFallback_) lastPhrases_.reset();  // a new lookup
 
   if (TrimView(word).empty()) return false;
@@ -384,7 +385,10 @@ bool WordLookup::SearchWordIn(std::string_view word, LookupDirection passes) {
       }
     }
     // With an exact match in the list such a row always exists.
-    if (row < shownWords_.size()) ShowMeaning(out_.TranslationView, word, shownMeanings_[row]);
+    if (row < shownWords_.size()) {
+      ShowMeaning(out_.TranslationView, word, shownMeanings_[row]);
+      shownRow_ = row;
+    }
   }
   if (!relatedMeanings_.empty()) {
     ShowMeaning(out_.RelatedView, relatedWords_[0], relatedMeanings_[0]);
@@ -406,6 +410,7 @@ void WordLookup::WordListSelected(std::size_t row) {
   if (row >= shownWords_.size()) return;
   out_.TranslationView.Clear();
   ShowMeaning(out_.TranslationView, shownWords_[row], shownMeanings_[row]);
+  shownRow_ = row;
 }
 
 void WordLookup::RelatedListSelected(std::size_t row) {

@@ -149,6 +149,10 @@ class WordLookup {
   // was found in; empty once a lookup has begun until it shows a meaning.
   const std::string& ShownHeadword() const noexcept { return shownHeadword_; }
   lexra::FoundLanguage ShownLanguage() const noexcept { return shownLanguage_; }
+  // The WordList row whose meaning TranslationView shows: the exact match
+  // after a lookup that found one, then the row last selected; nullopt when
+  // it shows none.
+  std::optional<std::size_t> ShownRow() const noexcept { return shownRow_; }
 
   // One entry per WordList / RelatedList row, in row order.
   const std::vector<std::string>& ShownMeanings() const noexcept { return shownMeanings_; }
@@ -200,6 +204,7 @@ class WordLookup {
   std::vector<std::string> shownMeanings_;
   std::vector<std::string> relatedWords_;
   std::vector<std::string> relatedMeanings_;
+  std::optional<std::size_t> shownRow_;
   lexra::FoundLanguage foundLanguage_ = lexra::FoundLanguage::English;
   std::string lookupWord_;
   std::string shownHeadword_;

@@ -39,6 +39,9 @@ struct Settings {
   // An English headword found is shown with its pronunciation in IPA (key
   // "ShowPronunciation").
   bool ShowPronunciation = true;
+  // The history of lookups is kept in "Lexra_history.dat" across runs (key
+  // "KeepHistory"); off, nothing of it is read or written.
+  bool KeepHistory = true;
 };
 
 }  // namespace lexra

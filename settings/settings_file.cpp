@@ -176,6 +176,7 @@ void ReadSettings(SettingsFile& file, Settings& settings) {
   settings.CloseToTray = file.ReadBoolean(kCloseToTrayKey, false);
   settings.HotKey = file.ReadText(kHotKeyKey).value_or("Ctrl+Alt+L");
   settings.ShowPronunciation = file.ReadBoolean(kShowPronunciationKey, true);
+  settings.KeepHistory = file.ReadBoolean(kKeepHistoryKey, true);
 
   if (settings.Language < 1 || settings.Language > 3) settings.Language = 1;
 }

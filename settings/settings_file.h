@@ -44,6 +44,7 @@ inline constexpr std::string_view kTrayIconKey = "TrayIcon";
 inline constexpr std::string_view kCloseToTrayKey = "CloseToTray";
 inline constexpr std::string_view kHotKeyKey = "HotKey";
 inline constexpr std::string_view kShowPronunciationKey = "ShowPronunciation";
+inline constexpr std::string_view kKeepHistoryKey = "KeepHistory";
 
 // The largest settings file that is read (the program's own is well under
 // a kilobyte), and the largest that a write makes.
@@ -136,7 +137,8 @@ SettingsFile OpenSettings(const std::filesystem::path& dir,
 // "Alpha Blend", "Skin", "AlwaysOnTop", "AutoRemAlpha", then the three button
 // states "UseClipboard", "ShowContain", "ShowPhrase", then "BaseForms" and
 // "Suggestions" (default on; the program never writes them), then
-// "UseSelection" (default off; written when the user switches it), and
+// "UseSelection" (default off; written when the user switches it),
+// "KeepHistory" (default on; written when the user switches it), and
 // last "TrayIcon" (default on), "CloseToTray" (default off), "HotKey"
 // (default "Ctrl+Alt+L"; present and empty: no shortcut) and
 // "ShowPronunciation" (default on), which the program never writes.

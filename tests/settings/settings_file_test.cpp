@@ -54,6 +54,7 @@ TEST_F(SettingsFileTest, MissingFile_GivesDefaultsAndCreatesNothing) {
   settings.BaseForms = false;
   settings.UseSelection = true;
   settings.Suggestions = false;
+  settings.KeepHistory = false;
   SettingsFile file = OpenSettings(dir_);
   ReadSettings(file, settings);
   EXPECT_EQ(settings.Language, 1);
@@ -73,6 +74,7 @@ TEST_F(SettingsFileTest, MissingFile_GivesDefaultsAndCreatesNothing) {
   EXPECT_TRUE(settings.TrayIcon);
   EXPECT_FALSE(settings.CloseToTray);
   EXPECT_EQ(settings.HotKey, "Ctrl+Alt+L");
+  EXPECT_TRUE(settings.KeepHistory);
   EXPECT_TRUE(settings.CompactMode);  // not this routine's key
   EXPECT_FALSE(ReadCompactMode(file));
   EXPECT_FALSE(fs::exists(IniPath()));
@@ -103,6 +105,7 @@ std::uint32_t FieldOf(const Settings& s, const std::string& key) {
   if (key == "Suggestions") return s.Suggestions;
   if (key == "TrayIcon") return s.TrayIcon;
   if (key == "CloseToTray") return s.CloseToTray;
+  if (key == "KeepHistory") return s.KeepHistory;
   ADD_FAILURE() << "unknown key " << key;
   return 0;
 }
@@ -170,6 +173,10 @@ TEST_F(SettingsFileTest, ReadSettings_CutsToWidthThenNormalises) {
       {"TrayIcon", "", 1},
       {"CloseToTray", "1", 1},
       {"CloseToTray", "", 0},
+      {"KeepHistory", "0", 0},
+      {"KeepHistory", "", 1},
+      {"KeepHistory", "no", 0},
+      {"KeepHistory", "99999999999999999999", 1},
       {"Alpha Blend", "511", 511},
       {"Alpha Blend", "200", 200},
       {"Alpha Blend", "256", 256},

@@ -1029,5 +1029,44 @@ TEST_F(LexraLookupCliTest, Process_SpeakToWithoutEspeakData) {
   EXPECT_FALSE(fs::exists(dir_ / "cat.wav"));
 }
 
+// --history and --study-list print the window's two lists, as text or JSON,
+// without looking anything up; a damaged file is said and left alone.
+TEST_F(LexraLookupCliTest, HistoryAndStudyList_PrintTheWindowsLists) {
+  WriteFile(dir_ / "Lexra_history.dat",
+            "Lexra history 1\r\n1700000000\tauto\tbank\r\n1700000060\tid-en\tcaf\xE9 \\t x\r\n");
+  WriteFile(dir_ / "Lexra_study.dat",
+            "Lexra study list 1\r\n1700000100\ten-id\tcaf\xE9\tkb warung\\r\\nkopi \"x\"\r\n");
+  EXPECT_EQ(Run({"--history"}), 0) << err_;
+  ASSERT_EQ(std::count(out_.begin(), out_.end(), '\n'), 2) << out_;
+  EXPECT_NE(out_.find("  auto  bank\n"), std::string::npos) << out_;
+  EXPECT_NE(out_.find("  id-en  caf\xC3\xA9   x\n"), std::string::npos) << out_;
+  EXPECT_EQ(Run({"--study-list"}), 0) << err_;
+  EXPECT_EQ(out_, "caf\xC3\xA9  en-id  kb warung / kopi \"x\"\n");
+
+  const Json both = RunJson({"--history", "--study-list"});
+  EXPECT_EQ(both.Keys(), (std::vector<std::string>{"history", "studyList"}));
+  ASSERT_EQ(both["history"].items.size(), 2u);
+  EXPECT_EQ(both["history"].items[1].Keys(), (std::vector<std::string>{"text", "direction", "time"}));
+  EXPECT_EQ(both["history"].items[1]["text"].string, "caf\xC3\xA9 \t x");
+  EXPECT_EQ(both["history"].items[1]["direction"].string, "id-en");
+  EXPECT_EQ(both["history"].items[1]["time"].number, 1700000060);
+  ASSERT_EQ(both["studyList"].items.size(), 1u);
+  EXPECT_EQ(both["studyList"].items[0].Keys(),
+            (std::vector<std::string>{"headword", "translation", "direction", "time"}));
+  EXPECT_EQ(both["studyList"].items[0]["translation"].string, "kb warung\r\nkopi \"x\"");
+
+  // No file yet: empty lists.
+  fs::remove(dir_ / "Lexra_history.dat");
+  EXPECT_EQ(RunJson({"--history"})["history"].items.size(), 0u);
+  // A damaged file: said, exit 1, the file untouched (the window sets it aside).
+  WriteFile(dir_ / "Lexra_study.dat", "foreign\r\n");
+  EXPECT_EQ(Run({"--study-list"}), 1);
+  EXPECT_NE(err_.find("Lexra_study.dat is damaged (line 1)"), std::string::npos) << err_;
+  EXPECT_EQ(lexra::testing::ReadFile(dir_ / "Lexra_study.dat"), "foreign\r\n");
+  // Nothing to look up with them.
+  EXPECT_EQ(Run({"--history", "bank"}), 2);
+  EXPECT_NE(err_.find("--history takes no WORD"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace lexra

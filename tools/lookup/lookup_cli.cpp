@@ -1,8 +1,9 @@
 #include "tools/lookup/lookup_cli.h"
 
 #include <charconv>
-#include <fstream>
 #include <cstdio>
+#include <ctime>
+#include <fstream>
 #include <limits>
 #include <optional>
 #include <sstream>
@@ -14,6 +15,8 @@
 
 #include "about/version.h"
 #include "data/charset.h"
+#include "data/file_io.h"
+#include "history/history_files.h"
 #include "data/dictionary_set.h"
 #include "data/packed_file.h"
 #include "data/user_words.h"
@@ -35,6 +38,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: lexra-lookup [options] [--] WORD...\n"
     "       lexra-lookup [options] [--stdin] < QUERIES\n"
+    "       lexra-lookup [--json] --history | --study-list\n"
     "Looks WORD up as Lexra does for a typed word, with Lexra's data files, user word\n"
     "files and Lexra.ini (see below). Several WORDs are joined by spaces.\n"
     "Without WORD, and standard input not a terminal, looks up each line of it.\n"
@@ -60,12 +64,17 @@ constexpr const char* kUsage =
     "                                 sends one query, then reads its answer)\n"
     "  --load-all                     load all three data files, not only those the\n"
     "                                 lookup can reach\n"
+    "  --history                      print the window's history of lookups, oldest\n"
+    "                                 first (Lexra_history.dat), and look nothing up\n"
+    "  --study-list                   print the study list (Lexra_study.dat); with\n"
+    "                                 --history, both\n"
     "  --data-dir DIR                 every file in DIR (portable mode)\n"
     "  --help                         print this help\n"
     "  --version                      print the version and licence\n"
     "Exit status: 0 found (every query), 1 not found (any query), 2 bad usage,\n"
     "3 found but not spoken (no eSpeak NG, its data or a sound device; FILE.wav\n"
-    "not written).\n"
+    "not written); with --history or --study-list: 0 printed, 1 a file damaged\n"
+    "or unreadable.\n"
     "Files: portable mode when the current directory holds DataEn.dat, DataId.dat or\n"
     "DataPr.dat; otherwise the dictionaries come from $XDG_DATA_DIRS/lexra, your words\n"
     "from $XDG_DATA_HOME/lexra and Lexra.ini from $XDG_CONFIG_HOME/lexra.\n";
@@ -87,6 +96,8 @@ struct Options {
   std::optional<bool> pronunciation;
   bool speak = false;
   std::optional<std::string> speakTo;
+  bool history = false;
+  bool studyList = false;
   std::vector<std::string> words;
 };
 
@@ -175,6 +186,10 @@ std::optional<std::string> ParseArgs(const std::vector<std::string>& args, Optio
       opt.lineBuffered = true;
     } else if (a == "--load-all") {
       opt.loadAll = true;
+    } else if (a == "--history") {
+      opt.history = true;
+    } else if (a == "--study-list") {
+      opt.studyList = true;
     } else if (a == "--help" || a == "-h") {
       opt.help = true;
     } else if (a == "--version") {
@@ -186,6 +201,9 @@ std::optional<std::string> ParseArgs(const std::vector<std::string>& args, Optio
   if (opt.stdinQueries && !opt.words.empty()) return std::string("--stdin takes no WORD");
   if ((opt.speak || opt.speakTo) && (opt.stdinQueries || opt.words.empty()))
     return std::string(opt.speak ? "--speak" : "--speak-to") + " needs a WORD";
+  if ((opt.history || opt.studyList) && (!opt.words.empty() || opt.stdinQueries)) {
+    return std::string(opt.history ? "--history" : "--study-list") + " takes no WORD";
+  }
   return std::nullopt;
 }
 
@@ -633,6 +651,108 @@ int AnswerLines(const DictionarySets& sets, MemoryLookupInputs& inputs, const st
   return allFound ? 0 : 1;
 }
 
+// One line of a list's text: its line breaks shown as " / ".
+std::string OneLine(std::string_view cp1252) {
+  std::string out;
+  for (std::size_t i = 0; i < cp1252.size(); ++i) {
+    const char c = cp1252[i];
+    if (c == '\r' || c == '\n') {
+      out += " / ";
+      if (c == '\r' && i + 1 < cp1252.size() && cp1252[i + 1] == '\n') ++i;
+    } else if (c == '\t') {
+      out.push_back(' ');
+    } else {
+      out.push_back(c);
+    }
+  }
+  return Cp1252ToUtf8(out);
+}
+
+// "2026-12-13 14:05" in local time.
+std::string LocalTime(std::int64_t seconds) {
+  const std::time_t t = static_cast<std::time_t>(seconds);
+  std::tm tm{};
+  if (::localtime_r(&t, &tm) == nullptr) return "?";
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M", &tm);
+  return buf;
+}
+
+// Reads one list file as the window would, but never sets it aside: that
+// is the window's business. Says on `err` what is wrong with it.
+template <typename Entry, typename Parse>
+bool ReadListFile(const std::filesystem::path& path, std::size_t limit, Parse parse, std::vector<Entry>& entries,
+                  std::ostream& err) {
+  std::string text;
+  const ReadResult read = ReadFileWithin(path, limit, text);
+  if (read.outcome == ReadOutcome::Missing) return true;
+  if (read.outcome == ReadOutcome::Failed) {
+    err << "lexra-lookup: " << path.string() << " cannot be read"
+        << (read.error ? " (" + read.error.message() + ")" : std::string()) << "\n";
+    return false;
+  }
+  std::size_t badLine = 0;
+  auto parsed = parse(text, &badLine);
+  if (!parsed) {
+    err << "lexra-lookup: " << path.string() << " is damaged (line " << badLine << ")\n";
+    return false;
+  }
+  entries = std::move(*parsed);
+  return true;
+}
+
+int PrintLists(const Options& opt, const std::filesystem::path& dir, std::ostream& out, std::ostream& err) {
+  bool ok = true;
+  std::vector<HistoryEntry> history;
+  std::vector<StudyWord> study;
+  if (opt.history) {
+    ok &= ReadListFile<HistoryEntry>(dir / kHistoryFileName, kHistoryFileLimit,
+                                     [](std::string_view t, std::size_t* b) { return ParseHistoryText(t, b); },
+                                     history, err);
+  }
+  if (opt.studyList) {
+    ok &= ReadListFile<StudyWord>(dir / kStudyFileName, kStudyFileLimit,
+                                  [](std::string_view t, std::size_t* b) { return ParseStudyText(t, b); }, study,
+                                  err);
+  }
+  if (opt.json) {
+    std::string json = "{";
+    if (opt.history) {
+      json += "\"history\":[";
+      for (std::size_t i = 0; i < history.size(); ++i) {
+        const HistoryEntry& e = history[i];
+        json += (i == 0 ? "" : ",");
+        json += "{\"text\":" + JsonString(e.text) + ",\"direction\":\"" + std::string(DirectionName(e.direction)) +
+                "\",\"time\":" + std::to_string(e.time) + "}";
+      }
+      json += "]";
+    }
+    if (opt.studyList) {
+      json += opt.history ? ",\"studyList\":[" : "\"studyList\":[";
+      for (std::size_t i = 0; i < study.size(); ++i) {
+        const StudyWord& w = study[i];
+        json += (i == 0 ? "" : ",");
+        json += "{\"headword\":" + JsonString(w.headword) + ",\"translation\":" + JsonString(w.translation) +
+                ",\"direction\":\"" + std::string(StudyDirectionName(w.language)) +
+                "\",\"time\":" + std::to_string(w.time) + "}";
+      }
+      json += "]";
+    }
+    out << json << "}\n";
+  } else {
+    if (opt.history && opt.studyList) out << "History:\n";
+    for (const HistoryEntry& e : history) {
+      out << LocalTime(e.time) << "  " << DirectionName(e.direction) << "  " << OneLine(e.text) << "\n";
+    }
+    if (opt.history && opt.studyList) out << "\nStudy list:\n";
+    for (const StudyWord& w : study) {
+      out << OneLine(w.headword) << "  " << StudyDirectionName(w.language) << "  " << OneLine(w.translation)
+          << "\n";
+    }
+  }
+  return ok ? 0 : 1;
+}
+
 }  // namespace
 
 int RunLookupCli(const std::vector<std::string>& args, std::istream& in, bool inIsTerminal, std::ostream& out,
@@ -650,8 +770,9 @@ int RunLookupCli(const std::vector<std::string>& givenArgs, std::istream& in, bo
   Options opt;
   std::optional<std::string> problem = ParseArgs(args, opt);
   if (!dataDirProblem.empty()) problem = dataDirProblem;
-  const bool batch = opt.stdinQueries || (opt.words.empty() && !inIsTerminal);
-  if (!problem && !opt.help && !opt.version && !batch && opt.words.empty()) problem = "missing word";
+  const bool lists = opt.history || opt.studyList;
+  const bool batch = !lists && (opt.stdinQueries || (opt.words.empty() && !inIsTerminal));
+  if (!problem && !opt.help && !opt.version && !lists && !batch && opt.words.empty()) problem = "missing word";
   if (problem) {
     err << "lexra-lookup: " << *problem << "\n" << kUsage;
     return 2;
@@ -668,6 +789,8 @@ int RunLookupCli(const std::vector<std::string>& givenArgs, std::istream& in, bo
     err << "lexra-lookup: --data-dir " << dataDir->string() << ": no such directory\n";
     return 2;
   }
+
+  if (lists) return PrintLists(opt, files.userDir, out, err);
 
   MemoryLookupInputs inputs;
   SettingsFile settingsFile = OpenSettings(files.configDir);

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Screenshots of every window of the real lexra on a virtual X server: the
 # main window in full and compact mode with the options and about windows
-# opened from each, and the add-word window, at each of the given Qt scale
+# opened from each, the add-word window, the study-list window and the word
+# box's list of recent words, at each of the given Qt scale
 # factors (device pixel ratios), for checking by eye that every caption is
 # whole and nothing overlaps.
 #   tools/screenshots/window_screenshots.sh LEXRA LEXRA_PACK OUT_DIR [SCALE...]
 # Writes OUT_DIR/x<S>_<full|compact>_<main|options|about>.png and
-# OUT_DIR/x<S>_full_addword.png. Scales default to 1 and 2.
+# OUT_DIR/x<S>_full_<addword|study|recent>.png. Scales default to 1 and 2.
 set -euo pipefail
 LEXRA=$(realpath "$1")
 PACK=$(realpath "$2")
@@ -65,6 +66,28 @@ shoot() {  # scale, compact (0 or 1)
   sleep 0.3
   grab_window "$wid" "$OUT/x${s}_${mode}_main.png"
   if [ "$2" = 0 ]; then
+    # Two study words (Ctrl+D), the study list (Ctrl+L), then the recent
+    # words under the word box (Down).
+    xdotool key ctrl+d
+    xdotool key ctrl+a
+    xdotool type --delay 20 "${LEXRA_SHOT_WORD2:-house}"
+    xdotool key Return
+    sleep 0.5
+    xdotool key ctrl+d ctrl+l
+    local study
+    study=$(find_window '^Lexra - Study List$') || fail "no study-list window"
+    sleep 0.5
+    xdotool mousemove 5 5
+    sleep 0.2
+    grab_window "$study" "$OUT/x${s}_${mode}_study.png"
+    xdotool key Escape
+    sleep 0.3
+    xdotool windowfocus --sync "$wid" 2>/dev/null || true
+    xdotool key Down
+    sleep 0.5
+    grab_window "$wid" "$OUT/x${s}_${mode}_recent.png"
+    xdotool key Escape
+    sleep 0.3
     shoot_dialog "$wid" "$s" 289 74 '^F2$' "$OUT/x${s}_${mode}_options.png"
     shoot_dialog "$wid" "$s" 335 74 '^About Lexra$' "$OUT/x${s}_${mode}_about.png"
     click_at "$wid" "$s" 266 74

@@ -28,6 +28,7 @@
 #include <memory>
 
 #include "about/about_window.h"
+#include "app/history_keeper.h"
 #include "app/main_window.h"
 #include "settings/qt/options_window.h"
 #include "skin/qt/eliding_label.h"
@@ -51,7 +52,8 @@ QString Describe(const QWidget* w) {
 // The title images that act; any other title image is a picture.
 bool IsActingTitleImage(const QWidget* w) {
   static const QStringList acting{"CloseButton",       "MinimizeButton",    "ModeButton",
-                                  "OptionsCloseImage", "AddWordCloseImage", "AboutCloseImage"};
+                                  "OptionsCloseImage", "AddWordCloseImage", "AboutCloseImage",
+                                  "StudyCloseImage"};
   return qobject_cast<const lexra::TitleImage*>(w) != nullptr && acting.contains(w->objectName());
 }
 
@@ -317,6 +319,14 @@ class WindowPolishTest : public QObject {
     QTest::mouseClick(Find<QCheckBox>(addWord, "AddWordPhraseCheck"), Qt::LeftButton);
     check(addWord, 31, "add-word window, phrase file");
     addWord->close();
+    // The study list, with the word found in Open on it.
+    QVERIFY(window_->History().ToggleStudyWord());
+    window_->History().OpenStudyListWindow();
+    QWidget* study = window_->findChild<QWidget*>(QStringLiteral("FStudy"));
+    QVERIFY(study != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(study));
+    check(study, 31, "study-list window");
+    study->close();
   }
 
  private slots:
