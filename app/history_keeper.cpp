@@ -8,7 +8,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QShortcut>
-#include <QTextEdit>
 #include <QTimer>
 #include <chrono>
 #include <limits>
@@ -129,9 +128,10 @@ void HistoryKeeper::AttachWordEdit(QLineEdit& edit) {
   edit.installEventFilter(this);
 }
 
-void HistoryKeeper::AttachTranslationView(QTextEdit& view) {
-  translationView_ = &view;
-  view.viewport()->installEventFilter(this);
+void HistoryKeeper::AddToTranslationMenu(QMenu& menu) {
+  AddStudyActions(menu);
+  menu.addSeparator();
+  AddHistoryActions(menu);
 }
 
 void HistoryKeeper::LookupEnded(bool found) {
@@ -335,13 +335,9 @@ void HistoryKeeper::ShowRecentMenu() {
   if (!actions.isEmpty() && actions.front()->isEnabled()) recentMenu_->setActiveAction(actions.front());
 }
 
-void HistoryKeeper::ShowContextMenu(QMenu* menu, const QPoint& at, bool study) {
+void HistoryKeeper::ShowContextMenu(QMenu* menu, const QPoint& at) {
   menu->setAttribute(Qt::WA_DeleteOnClose);
   menu->addSeparator();
-  if (study) {
-    AddStudyActions(*menu);
-    menu->addSeparator();
-  }
   AddHistoryActions(*menu);
   menu->popup(at);
 }
@@ -392,17 +388,9 @@ bool HistoryKeeper::eventFilter(QObject* watched, QEvent* event) {
         action->setObjectName(QStringLiteral("RecentWordAction"));
       }
       recent->setEnabled(!history_.Empty());
-      ShowContextMenu(menu, menuEvent->globalPos(), false);
+      ShowContextMenu(menu, menuEvent->globalPos());
       return true;
     }
-  }
-  if (translationView_ != nullptr && watched == translationView_->viewport() && type == QEvent::ContextMenu) {
-    const auto* menuEvent = static_cast<QContextMenuEvent*>(event);
-    QMenu* menu = translationView_->createStandardContextMenu(menuEvent->pos());
-    menu->setObjectName(QStringLiteral("TranslationMenu"));
-    menu->setAccessibleName(QStringLiteral("Translation"));
-    ShowContextMenu(menu, menuEvent->globalPos(), true);
-    return true;
   }
   return QObject::eventFilter(watched, event);
 }

@@ -26,7 +26,6 @@ class QAction;
 class QLineEdit;
 class QMenu;
 class QShortcut;
-class QTextEdit;
 class QTimer;
 class QWidget;
 
@@ -70,10 +69,10 @@ class HistoryKeeper : public QObject, public StudyListSource {
   // Writes what has not been written yet.
   ~HistoryKeeper() override;
 
-  // Wires the word box (Down: the recent words; its context menu) and the
-  // translation view (its context menu).
+  // Wires the word box (Down: the recent words; its context menu).
   void AttachWordEdit(QLineEdit& edit);
-  void AttachTranslationView(QTextEdit& view);
+  // Adds the study-list and history items to the translation view's menu.
+  void AddToTranslationMenu(QMenu& menu);
   // Adds what loading the files had to report to the status line (the
   // window calls it once its loader's outcome is shown).
   void ReportLoadProblems();
@@ -129,7 +128,7 @@ class HistoryKeeper : public QObject, public StudyListSource {
   void ShowRecentMenu();
   void FillRecentMenu();
   void Replay(const HistoryEntry& entry);
-  void ShowContextMenu(QMenu* menu, const QPoint& at, bool study);
+  void ShowContextMenu(QMenu* menu, const QPoint& at);
   void AddHistoryActions(QMenu& menu);
   void AddStudyActions(QMenu& menu);
 
@@ -150,7 +149,6 @@ class HistoryKeeper : public QObject, public StudyListSource {
   QTimer* saveTimer_ = nullptr;
   QMenu* recentMenu_ = nullptr;
   QLineEdit* wordEdit_ = nullptr;
-  QTextEdit* translationView_ = nullptr;
   QPointer<StudyListWindow> studyWindow_;
   // Last, so that it is joined before the rest goes.
   std::unique_ptr<ListFileSaver> saver_;

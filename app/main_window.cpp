@@ -26,6 +26,7 @@
 
 #include "app/global_hotkey.h"
 #include "app/history_keeper.h"
+#include "app/translation_menu.h"
 #include "app/qt_views.h"
 #include "app/tray_icon.h"
 #include "app/x11_gestures.h"
@@ -363,8 +364,12 @@ MainWindow::MainWindow(Desktop& desktop, Options options, FileLocations location
   history_ = std::make_unique<HistoryKeeper>(*historyBridge_, *this, *this, files_.userDir, files_.missingDirectory,
                                              settings_.KeepHistory);
   history_->AttachWordEdit(*wordEdit_);
-  history_->AttachTranslationView(*translationView_);
   connect(this, &MainWindow::loadingFinished, history_.get(), &HistoryKeeper::ReportLoadProblems);
+
+  // One context menu for the translation view, to which each feature adds its items.
+  auto* translationMenu = new TranslationMenu(*translationView_);
+  translationMenu->AddSection([this](QMenu& menu) { pronunciation_->AddToMenu(menu); });
+  translationMenu->AddSection([this](QMenu& menu) { history_->AddToTranslationMenu(menu); });
 }
 
 void MainWindow::CreateClipboardSources(const Options& options) {

@@ -1,7 +1,6 @@
 #include "speech/qt/pronunciation_controller.h"
 
 #include <QAction>
-#include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QScrollBar>
@@ -155,21 +154,16 @@ void PronunciationController::OnProblem(SpeechProblem problem) {
   status_.SetText(SpeechProblemStatus(problem));
 }
 
+void PronunciationController::AddToMenu(QMenu& menu) {
+  speakAction_->setEnabled(!lookup_.ShownHeadword().empty());
+  menu.addAction(speakAction_);
+}
+
 bool PronunciationController::eventFilter(QObject* watched, QEvent* event) {
   if (watched == view_.viewport() && event->type() == QEvent::Resize && label_->isVisibleTo(view_.viewport())) {
     // The layouts change the view's width: the line wraps anew.
     const std::string ipa = label_->text().toStdString();
     ShowLine(&ipa);
-  } else if (watched == view_.viewport() && event->type() == QEvent::ContextMenu) {
-    const auto* request = static_cast<QContextMenuEvent*>(event);
-    QMenu* menu = view_.createStandardContextMenu(request->pos());
-    menu->setObjectName(QStringLiteral("TranslationMenu"));
-    menu->addSeparator();
-    speakAction_->setEnabled(!lookup_.ShownHeadword().empty());
-    menu->addAction(speakAction_);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(request->globalPos());
-    return true;
   }
   return QObject::eventFilter(watched, event);
 }

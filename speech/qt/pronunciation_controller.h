@@ -17,6 +17,7 @@
 
 class QAction;
 class QLabel;
+class QMenu;
 class QTextEdit;
 class QWidget;
 
@@ -46,6 +47,8 @@ class PronunciationController : public QObject {
   // Says the shown headword, stopping what is being said; nothing when no
   // headword is shown.
   void SpeakShown();
+  // Adds "Speak" (F5) to a context menu of the translation view.
+  void AddToMenu(QMenu& menu);
 
   // Where speech is played from now on (a stand-in, in tests); takes
   // effect for a speaker not yet made, that is before the first request.
