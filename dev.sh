@@ -20,7 +20,7 @@ ROOT=$PWD
 JOBS=${JOBS:-$(nproc)}
 
 PACKAGES=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
-          libucl-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
+          libucl-dev libxxhash-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
           dict-freedict-eng-ind wordnet-base libhunspell-dev hunspell-id
           dict-freedict-eng-fin dict-freedict-fin-eng dict-freedict-pol-eng dict-freedict-ell-eng
           dict-freedict-fin-ind dict-freedict-pol-ind dict-freedict-ell-ind
