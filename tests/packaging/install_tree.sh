@@ -33,7 +33,7 @@ for p in lexra-lookup lexra-pack; do
 done
 
 cd "$scratch/empty"
-run() { env -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u XDG_DATA_DIRS HOME="$scratch/home" "$@"; }
+run() { env -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u XDG_CACHE_HOME -u XDG_DATA_DIRS HOME="$scratch/home" "$@"; }
 out=$(run "$prefix/bin/lexra-lookup" walked) || fail "lexra-lookup walked: $out"
 case "$out" in *"walk = "*) ;; *) fail "lexra-lookup walked does not show walk: $out" ;; esac
 help=$(run "$prefix/bin/lexra-lookup" --help)
