@@ -633,8 +633,11 @@ int RunLookupCli(const std::vector<std::string>& givenArgs, std::istream& in, bo
     }
   }
 
-  // The base-form data waits for the first miss.
-  MissStepData miss(BaseFormDirs(files.englishBaseDir, files.hunspellDir));
+  // The base-form data waits for the first miss; the Indonesian stems
+  // (Hunspell's dictionary) only where the direction reaches Indonesian.
+  MissStepData miss(BaseFormDirs(files.englishBaseDir, inputs.direction == LookupDirection::EnId
+                                                           ? std::filesystem::path()
+                                                           : files.hunspellDir));
   // --json says where each row comes from.
   std::optional<RowSources> sources;
   if (opt.json) sources.emplace(sets, files.dataDir);
