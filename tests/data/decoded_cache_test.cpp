@@ -75,7 +75,9 @@ class DecodedCacheTest : public ScratchDirTest {
     TextLines w, m;
     const CacheReadOutcome outcome = ReadDecodedCache(cacheFile_, id, w, m);
     if (words) *words = ToLines(w);
-    if (outcome == CacheReadOutcome::Used) EXPECT_EQ(ToLines(m), meanings);
+    if (outcome == CacheReadOutcome::Used) {
+      EXPECT_EQ(ToLines(m), meanings);
+    }
     return outcome;
   }
 
