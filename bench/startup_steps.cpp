@@ -4,7 +4,9 @@
 // (bench/startup_steps.sh prepares it). Each step is timed on its own,
 // the first time (as a start meets it) and as the median of 20 more runs:
 //   one_window_check   the socket's path, the start lock, asking a window
-//                      that is not there (what every first start does);
+//                      that is not there (what every first start does),
+//                      then each part, and the QLockFile the lock was
+//                      before;
 //   selection_reader   X11Selections::Connect: the selection reader's own
 //                      X connection and its set-up, then closing it;
 //   accessibility      the factory of the custom controls' accessible
@@ -15,6 +17,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLockFile>
 #include <algorithm>
 #include <cstdio>
@@ -24,6 +27,7 @@
 
 #include "app/main_window.h"
 #include "app/single_instance.h"
+#include "app/start_lock.h"
 #include "app/x11_selections.h"
 #include "settings/settings_file.h"
 #include "skin/qt/accessibility.h"
@@ -54,11 +58,27 @@ int main(int argc, char** argv) {
   Measure("one_window_check", [] {
     const QString path = lexra::InstanceSocketPath();
     if (path.isEmpty()) return;
-    QLockFile lock(path + QStringLiteral(".lock"));
-    lock.tryLock(10000);
+    const lexra::StartLock lock(QFile::encodeName(path + QStringLiteral(".lock")).toStdString(), 10000);
     lexra::InstanceRequest request;
     request.raise = true;
     (void)lexra::SendToRunningInstance(path, request);
+  });
+  // Its parts.
+  Measure("  socket_path", [] { (void)lexra::InstanceSocketPath(); });
+  const QString socketPath = lexra::InstanceSocketPath();
+  Measure("  start_lock", [&socketPath] {
+    const lexra::StartLock lock(QFile::encodeName(socketPath + QStringLiteral(".lock")).toStdString(), 10000);
+  });
+  // The lock as it was taken before: QLockFile writes its file and flushes
+  // it to disk.
+  Measure("  (QLockFile)", [&socketPath] {
+    QLockFile lock(socketPath + QStringLiteral(".lock2"));
+    lock.tryLock(10000);
+  });
+  Measure("  ask_window", [&socketPath] {
+    lexra::InstanceRequest request;
+    request.raise = true;
+    (void)lexra::SendToRunningInstance(socketPath, request);
   });
   Measure("selection_reader", [] { (void)lexra::X11Selections::Connect(); });
   Measure("settings_read", [&dir] {
@@ -67,11 +87,12 @@ int main(int argc, char** argv) {
     lexra::ReadSettings(file, settings);
   });
   lexra::SystemDesktop desktop;
-  Measure("accessibility", [&desktop, &dir] {
-    static lexra::MainWindow* window = nullptr;
+  // The first window built pays for what Qt sets up once (fonts, style).
+  Measure("window_built", [&desktop, &dir] { lexra::MainWindow window(desktop, {dir, nullptr}); });
+  lexra::MainWindow window(desktop, {dir, nullptr});
+  Measure("accessibility", [&window] {
     lexra::InstallAccessibleFactory();
-    if (window == nullptr) window = new lexra::MainWindow(desktop, {dir, nullptr});
-    QAccessibleInterface* root = QAccessible::queryAccessibleInterface(window);
+    QAccessibleInterface* root = QAccessible::queryAccessibleInterface(&window);
     std::function<void(QAccessibleInterface*)> walk = [&walk](QAccessibleInterface* node) {
       if (node == nullptr) return;
       (void)node->text(QAccessible::Name);
@@ -79,6 +100,5 @@ int main(int argc, char** argv) {
     };
     walk(root);
   });
-  Measure("window_built", [&desktop, &dir] { lexra::MainWindow window(desktop, {dir, nullptr}); });
   return 0;
 }
