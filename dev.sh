@@ -24,7 +24,7 @@ PACKAGES=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
           dict-freedict-eng-ind wordnet-base libhunspell-dev hunspell-id
           dict-freedict-eng-fin dict-freedict-fin-eng dict-freedict-pol-eng dict-freedict-ell-eng
           dict-freedict-fin-ind dict-freedict-pol-ind dict-freedict-ell-ind
-          qt6-base-dev libgl-dev libxcb1-dev libxcb-xfixes0-dev fonts-liberation2 xvfb xauth xdotool x11-utils xclip imagemagick
+          qt6-base-dev libgl-dev libxcb1-dev libxcb-xfixes0-dev libxcb-damage0-dev fonts-liberation2 xvfb xauth xdotool x11-utils xclip imagemagick
           desktop-file-utils appstream dpkg-dev file lintian)
 
 install_missing() {
