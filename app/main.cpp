@@ -106,10 +106,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "lexra: single-window mode is off: %s\n", singleWindowOff.toLocal8Bit().constData());
   }
   // The lock keeps two starts at the same moment from both becoming the
-  // window: the second waits until the first listens, then asks it.
+  // window: the second waits until the first listens, then asks it. Its
+  // file is not the ".lock" of earlier versions, whose QLockFile would take
+  // the empty file left here for a lock held by a live process.
   std::unique_ptr<lexra::StartLock> startLock;
   if (!socketPath.isEmpty()) {
-    startLock = std::make_unique<lexra::StartLock>(QFile::encodeName(socketPath + QStringLiteral(".lock")).toStdString(), 10000);
+    startLock = std::make_unique<lexra::StartLock>(
+        QFile::encodeName(socketPath + QStringLiteral(".start-lock")).toStdString(), 10000);
     lexra::InstanceRequest request;
     request.raise = !line.status;
     if (!words.empty()) request.lookup = words;

@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
   Measure("one_window_check", [] {
     const QString path = lexra::InstanceSocketPath();
     if (path.isEmpty()) return;
-    const lexra::StartLock lock(QFile::encodeName(path + QStringLiteral(".lock")).toStdString(), 10000);
+    const lexra::StartLock lock(QFile::encodeName(path + QStringLiteral(".start-lock")).toStdString(), 10000);
     lexra::InstanceRequest request;
     request.raise = true;
     (void)lexra::SendToRunningInstance(path, request);
@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
   Measure("  socket_path", [] { (void)lexra::InstanceSocketPath(); });
   const QString socketPath = lexra::InstanceSocketPath();
   Measure("  start_lock", [&socketPath] {
-    const lexra::StartLock lock(QFile::encodeName(socketPath + QStringLiteral(".lock")).toStdString(), 10000);
+    const lexra::StartLock lock(QFile::encodeName(socketPath + QStringLiteral(".start-lock")).toStdString(), 10000);
   });
   // The lock as it was taken before: QLockFile writes its file and flushes
   // it to disk.
