@@ -20,11 +20,11 @@ ROOT=$PWD
 JOBS=${JOBS:-$(nproc)}
 
 PACKAGES=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
-          libucl-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
+          libucl-dev libxxhash-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
           dict-freedict-eng-ind wordnet-base libhunspell-dev hunspell-id
           dict-freedict-eng-fin dict-freedict-fin-eng dict-freedict-pol-eng dict-freedict-ell-eng
           dict-freedict-fin-ind dict-freedict-pol-ind dict-freedict-ell-ind
-          qt6-base-dev libgl-dev libxcb1-dev libxcb-xfixes0-dev libxcb-xinput-dev fonts-liberation2 xvfb xauth xdotool x11-utils xclip imagemagick
+          qt6-base-dev libgl-dev libxcb1-dev libxcb-xfixes0-dev libxcb-xinput-dev libxcb-damage0-dev fonts-liberation2 xvfb xauth xdotool x11-utils xclip imagemagick
           libespeak-ng-dev libpcaudio-dev espeak-ng-data
           desktop-file-utils appstream dpkg-dev file lintian python3)
 

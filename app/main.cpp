@@ -5,7 +5,7 @@
 // Exits with 0 when the window has closed, 1 without a display, 2 on bad
 // usage.
 #include <QApplication>
-#include <QLockFile>
+#include <QFile>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +18,7 @@
 #include "app/main_window.h"
 #include "app/platform_choice.h"
 #include "app/single_instance.h"
+#include "app/start_lock.h"
 #include "data/file_locations.h"
 #include "skin/qt/desktop.h"
 
@@ -105,11 +106,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "lexra: single-window mode is off: %s\n", singleWindowOff.toLocal8Bit().constData());
   }
   // The lock keeps two starts at the same moment from both becoming the
-  // window: the second waits until the first listens, then asks it.
-  std::unique_ptr<QLockFile> startLock;
+  // window: the second waits until the first listens, then asks it. Its
+  // file is not the ".lock" of earlier versions, whose QLockFile would take
+  // the empty file left here for a lock held by a live process.
+  std::unique_ptr<lexra::StartLock> startLock;
   if (!socketPath.isEmpty()) {
-    startLock = std::make_unique<QLockFile>(socketPath + QStringLiteral(".lock"));
-    startLock->tryLock(10000);
+    startLock = std::make_unique<lexra::StartLock>(
+        QFile::encodeName(socketPath + QStringLiteral(".start-lock")).toStdString(), 10000);
     lexra::InstanceRequest request;
     request.raise = !line.status;
     if (!words.empty()) request.lookup = words;

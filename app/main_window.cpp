@@ -331,6 +331,7 @@ MainWindow::MainWindow(Desktop& desktop, Options options, FileLocations location
     QMetaObject::invokeMethod(
         this, [this] { OnLoaderFinished(); }, Qt::QueuedConnection);
   });
+  loader_->SetCacheDir(files_.cacheDir);
   loader_->Start();
   // The base-form data loads on a thread of its own; a lookup never waits
   // for it and simply leaves those steps out until it is there.

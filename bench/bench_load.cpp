@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "data/huge_pages.h"
 #include "data/packed_file.h"
 #include "data/ucl_chunk_reader.h"
@@ -103,6 +105,36 @@ void BM_LoadPackedDataFile(benchmark::State& state) {
   state.counters["entries"] = static_cast<double>(entries);
 }
 BENCHMARK(BM_LoadPackedDataFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same load through a warm decoded-data cache (data/decoded_cache.h):
+// the cache file is mapped and checked (checksum, every line start)
+// instead of decoding. Goal: under 25% of BM_LoadPackedDataFile.
+void BM_LoadFromWarmCache(benchmark::State& state) {
+  const fs::path& dir = BenchDir();
+  const fs::path cacheDir = fs::temp_directory_path() / ("lexra_bench_load_cache_" + std::to_string(::getpid()));
+  {
+    lexra::DictionarySets sets;
+    lexra::LoadPackedDataFile(sets, "DataEn.dat", dir, nullptr, cacheDir);  // writes the cache
+  }
+  std::int32_t entries = 0;
+  for (auto _ : state) {
+    auto sets = std::make_unique<lexra::DictionarySets>();
+    const lexra::LoadResult r = lexra::LoadPackedDataFile(*sets, "DataEn.dat", dir, nullptr, cacheDir);
+    if (r.outcome != lexra::LoadOutcome::Loaded) {
+      state.SkipWithError(r.detail.c_str());
+      break;
+    }
+    entries = r.count;
+    benchmark::DoNotOptimize(sets->EnglishSet.Count());
+    state.PauseTiming();
+    sets.reset();
+    state.ResumeTiming();
+  }
+  std::error_code ec;
+  fs::remove_all(cacheDir, ec);
+  state.counters["entries"] = static_cast<double>(entries);
+}
+BENCHMARK(BM_LoadFromWarmCache)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BareDecode(benchmark::State& state) {
   const std::vector<std::uint8_t> file = FileBytes();

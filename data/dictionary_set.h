@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "data/text_buffer.h"
@@ -31,6 +32,17 @@ class TextLines {
   // Builds a list from separate lines (tests and tools); no line may hold
   // a zero byte.
   static TextLines FromLines(const std::vector<std::string>& lines);
+
+  // Adopts a text and its index of line starts (32-bit offsets, as bytes)
+  // as they are: the decoded-data cache's reader, which has checked that
+  // the starts begin at 0, rise, end at the text's size and that a zero
+  // byte ends every line.
+  static TextLines FromParts(TextBuffer text, TextBuffer starts) noexcept {
+    TextLines out;
+    out.buffer_ = std::move(text);
+    out.starts_ = std::move(starts);
+    return out;
+  }
 
   std::size_t size() const noexcept { return starts().empty() ? 0 : starts().size() - 1; }
   bool empty() const noexcept { return size() == 0; }

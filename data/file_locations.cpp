@@ -52,7 +52,7 @@ bool HoldsPackedDictionary(const fs::path& dir) {
 FileLocations PortableLocations(const fs::path& dir) {
   FileLocations l;
   l.portable = true;
-  l.dataDir = l.englishBaseDir = l.hunspellDir = l.userDir = l.configDir = dir;
+  l.dataDir = l.englishBaseDir = l.hunspellDir = l.userDir = l.configDir = l.cacheDir = dir;
   l.helpFile = dir / kHelpFileName;
   l.missingDirectory = MissingDirectory::Fail;
   l.searched = {dir};
@@ -123,6 +123,8 @@ FileLocations ResolveFileLocations(const LocationEnvironment& env) {
   // Without any home the user's files stay in the working directory.
   l.userDir = dataHome.empty() ? env.currentDir : dataHome / "lexra";
   l.configDir = configHome.empty() ? env.currentDir : configHome / "lexra";
+  const fs::path cacheHome = BaseDirectory(env.xdgCacheHome, env.home, ".cache");
+  if (!cacheHome.empty()) l.cacheDir = cacheHome / "lexra";
   return l;
 }
 
@@ -146,6 +148,7 @@ LocationEnvironment CurrentLocationEnvironment(std::optional<fs::path> dataDirOp
   }
   env.xdgDataHome = Env("XDG_DATA_HOME");
   env.xdgConfigHome = Env("XDG_CONFIG_HOME");
+  env.xdgCacheHome = Env("XDG_CACHE_HOME");
   env.xdgDataDirs = Env("XDG_DATA_DIRS");
   // PREFIX/bin/lexra finds PREFIX/share/lexra; a program run from its build
   // directory has none.
@@ -179,6 +182,7 @@ std::string DescribeLocations(const FileLocations& l) {
     out += "Help: " + where(l.helpFile) + "\n";
     out += "Your words: " + l.userDir.string() + "\n";
     out += "Settings: " + (l.configDir / "Lexra.ini").string() + "\n";
+    if (!l.cacheDir.empty()) out += "Cache: " + l.cacheDir.string() + "\n";
   }
   return out;
 }

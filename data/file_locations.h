@@ -11,6 +11,11 @@
 // directory; the user word files live in $XDG_DATA_HOME/lexra and
 // "Lexra.ini" in $XDG_CONFIG_HOME/lexra. Those two are made on the first write
 // (see MissingDirectory), never by a read.
+//
+// The decoded-data cache (data/decoded_cache.h) lives beside the packed
+// dictionaries in portable mode and in $XDG_CACHE_HOME/lexra (by default
+// ~/.cache/lexra) in installed mode; its loader makes that directory when it
+// first writes a cache, and runs without it, only slower, where it cannot.
 #pragma once
 
 #include <filesystem>
@@ -42,6 +47,7 @@ struct LocationEnvironment {
   std::string home;           // $HOME (or the password database's entry)
   std::string xdgDataHome;    // $XDG_DATA_HOME
   std::string xdgConfigHome;  // $XDG_CONFIG_HOME
+  std::string xdgCacheHome;   // $XDG_CACHE_HOME
   std::string xdgDataDirs;    // $XDG_DATA_DIRS
   // The installation's own data directory (PREFIX/share/lexra when the
   // program runs from PREFIX/bin), searched first; empty for none.
@@ -63,6 +69,8 @@ struct FileLocations {
   std::filesystem::path userDir;
   // "Lexra.ini".
   std::filesystem::path configDir;
+  // The decoded-data cache; empty for none (installed mode without a home).
+  std::filesystem::path cacheDir;
   // Whether the writers make userDir and configDir when they are missing.
   MissingDirectory missingDirectory = MissingDirectory::Fail;
   // The directories searched for the packed dictionaries, in order.

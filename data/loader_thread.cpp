@@ -41,7 +41,7 @@ void LoaderThread::Run() noexcept {
       if (cancel_.load(std::memory_order_relaxed)) {
         r = LoadResult{kPackedFileNames[i], LoadOutcome::Cancelled, "cancelled", 0};
       } else {
-        r = LoadPackedDataFile(sets_, kPackedFileNames[i], dir_, &cancel_);
+        r = LoadPackedDataFile(sets_, kPackedFileNames[i], dir_, &cancel_, cacheDir_);
       }
     } catch (...) {  // only an allocation can fail here
       r.name = kPackedFileNames[i];

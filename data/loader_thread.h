@@ -6,6 +6,7 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "data/dictionary_set.h"
@@ -37,6 +38,10 @@ class LoaderThread {
   LoaderThread(const LoaderThread&) = delete;
   LoaderThread& operator=(const LoaderThread&) = delete;
 
+  // Reads the files through their decoded-data caches in `cacheDir`
+  // (FileLocations::cacheDir; see LoadPackedDataFile). Before Start only.
+  void SetCacheDir(std::filesystem::path cacheDir) { cacheDir_ = std::move(cacheDir); }
+
   // Starts the thread; later calls do nothing.
   void Start();
   // True once the results of all three files are stored.
@@ -52,6 +57,7 @@ class LoaderThread {
 
   DictionarySets& sets_;
   std::filesystem::path dir_;
+  std::filesystem::path cacheDir_;
   std::function<void()> onFinished_;
   std::atomic<bool> cancel_{false};
   std::atomic<bool> finished_{false};

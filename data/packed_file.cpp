@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "data/charset.h"
+#include "data/decoded_cache.h"
 #include "data/file_io.h"
 #include "data/line_splitter.h"
 #include "data/text_buffer.h"
@@ -262,14 +263,34 @@ LoadResult OpenFile(const std::filesystem::path& path, std::FILE*& file, std::ui
 
 LoadResult ReadPackedFile(const std::filesystem::path& path, TextLines& headwords, TextLines& meanings,
                           const std::atomic<bool>* cancel) {
+  return ReadPackedFileCached(path, {}, headwords, meanings, cancel);
+}
+
+LoadResult ReadPackedFileCached(const std::filesystem::path& path, const std::filesystem::path& cachePath,
+                                TextLines& headwords, TextLines& meanings, const std::atomic<bool>* cancel) {
   headwords = TextLines();
   meanings = TextLines();
   std::FILE* file = nullptr;
   std::uint64_t size = 0;
   LoadResult r = OpenFile(path, file, size);
   if (r.outcome == LoadOutcome::Loaded) {
-    FileSource source(file, size);
-    r = DecodeSource(source, headwords, meanings, cancel);
+    // The identity of the file as opened: a file replaced meanwhile is
+    // not the one the cache would describe.
+    PackedIdentity identity;
+    const bool cached = !cachePath.empty() && IdentifyPackedFile(::fileno(file), identity);
+    if (cached && ReadDecodedCache(cachePath, identity, headwords, meanings) == CacheReadOutcome::Used) {
+      r.count = static_cast<std::int32_t>(headwords.size());
+      r.detail = "loaded";
+    } else {
+      FileSource source(file, size);
+      r = DecodeSource(source, headwords, meanings, cancel);
+      // Kept only when the file is still what was decoded.
+      PackedIdentity after;
+      if (cached && r.outcome == LoadOutcome::Loaded && IdentifyPackedFile(::fileno(file), after) &&
+          after == identity) {
+        WriteDecodedCache(cachePath, identity, headwords, meanings, true);
+      }
+    }
     std::fclose(file);
   }
   r.name = path.filename().string();
@@ -277,11 +298,13 @@ LoadResult ReadPackedFile(const std::filesystem::path& path, TextLines& headword
 }
 
 LoadResult LoadPackedDataFile(DictionarySets& sets, std::string_view fileName,
-                              const std::filesystem::path& dir, const std::atomic<bool>* cancel) {
+                              const std::filesystem::path& dir, const std::atomic<bool>* cancel,
+                              const std::filesystem::path& cacheDir) {
   DictionarySet* set = ChooseSet(sets, fileName);
   TextLines words;
   TextLines meaningLines;
-  LoadResult r = ReadPackedFile(dir / std::filesystem::path(fileName), words, meaningLines, cancel);
+  LoadResult r = ReadPackedFileCached(dir / std::filesystem::path(fileName),
+                                      DecodedCachePath(cacheDir, dir, fileName), words, meaningLines, cancel);
   r.name = std::string(fileName);
   if (r.outcome != LoadOutcome::Loaded) return r;
   if (!set) {

@@ -70,14 +70,27 @@ LoadResult DecodePackedBytes(std::span<const std::uint8_t> file, TextLines& head
 LoadResult ReadPackedFile(const std::filesystem::path& path, TextLines& headwords, TextLines& meanings,
                           const std::atomic<bool>* cancel = nullptr);
 
+// ReadPackedFile through the decoded-data cache file `cachePath`
+// (data/decoded_cache.h): a cache of this very file, whole and checked, is
+// mapped instead of decoding; otherwise the file is decoded and, when it
+// decodes, the cache written anew for the next run (making its directory
+// if needed; a cache that cannot be written is no error). An empty
+// `cachePath` is ReadPackedFile. The result is the same either way.
+LoadResult ReadPackedFileCached(const std::filesystem::path& path, const std::filesystem::path& cachePath,
+                                TextLines& headwords, TextLines& meanings,
+                                const std::atomic<bool>* cancel = nullptr);
+
 // `LoadPackedDataFile`: reads the file `fileName` in `dir` and, when it
 // decodes, publishes both lists in the set ChooseSet picks (its `count` is
 // stored last). A file that does not decode leaves the set at count 0; a
 // name that picks no set is decoded and kept nowhere (UnknownName). Call at
 // most once per set: publishing replaces the lists readers may be scanning.
+// With a `cacheDir` (FileLocations::cacheDir) the file is read through its
+// decoded-data cache there, as ReadPackedFileCached does.
 LoadResult LoadPackedDataFile(DictionarySets& sets, std::string_view fileName,
                               const std::filesystem::path& dir = ".",
-                              const std::atomic<bool>* cancel = nullptr);
+                              const std::atomic<bool>* cancel = nullptr,
+                              const std::filesystem::path& cacheDir = {});
 
 // The optional source block of a packed file: one byte per entry, 'd' for
 // an entry of the source dictionary, 'w' for one of the project's written

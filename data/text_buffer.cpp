@@ -46,7 +46,9 @@ TextBuffer::TextBuffer(TextBuffer&& other) noexcept
     : data_(std::exchange(other.data_, nullptr)),
       size_(std::exchange(other.size_, 0)),
       capacity_(std::exchange(other.capacity_, 0)),
-      mapped_(std::exchange(other.mapped_, false)) {}
+      mapped_(std::exchange(other.mapped_, false)),
+      borrowed_(std::exchange(other.borrowed_, false)),
+      owner_(std::move(other.owner_)) {}
 
 TextBuffer& TextBuffer::operator=(TextBuffer&& other) noexcept {
   if (this != &other) {
@@ -55,11 +57,31 @@ TextBuffer& TextBuffer::operator=(TextBuffer&& other) noexcept {
     size_ = std::exchange(other.size_, 0);
     capacity_ = std::exchange(other.capacity_, 0);
     mapped_ = std::exchange(other.mapped_, false);
+    borrowed_ = std::exchange(other.borrowed_, false);
+    owner_ = std::move(other.owner_);
   }
   return *this;
 }
 
+TextBuffer TextBuffer::View(const char* data, std::size_t size, std::shared_ptr<const void> owner) noexcept {
+  TextBuffer view;
+  view.data_ = const_cast<char*>(data);  // never written: Reserve copies first
+  view.size_ = size;
+  view.capacity_ = size;
+  view.borrowed_ = true;
+  view.owner_ = std::move(owner);
+  return view;
+}
+
 void TextBuffer::Release() noexcept {
+  if (borrowed_) {
+    owner_.reset();
+    data_ = nullptr;
+    size_ = 0;
+    capacity_ = 0;
+    borrowed_ = false;
+    return;
+  }
   if (!data_) return;
 #if defined(__linux__)
   if (mapped_) {
@@ -77,6 +99,15 @@ void TextBuffer::Release() noexcept {
 }
 
 void TextBuffer::Reserve(std::size_t bytes) {
+  if (borrowed_) {
+    // Bytes of someone else's: copy them into a buffer of our own first.
+    TextBuffer own;
+    own.Reserve(bytes > size_ ? bytes : size_);
+    if (size_ > 0) std::memcpy(own.data_, data_, size_);
+    own.size_ = size_;
+    *this = std::move(own);
+    return;
+  }
   if (bytes <= capacity_) return;
 #if defined(__linux__)
   if (bytes >= kMapThreshold) {

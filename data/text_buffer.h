@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string_view>
 
 namespace lexra {
@@ -23,6 +24,12 @@ class TextBuffer {
   TextBuffer& operator=(TextBuffer&& other) noexcept;
   TextBuffer(const TextBuffer&) = delete;
   TextBuffer& operator=(const TextBuffer&) = delete;
+
+  // A buffer over `size` bytes that live elsewhere (a read-only mapping of
+  // a decoded-data cache file), kept alive by `owner` (may be empty when
+  // the caller keeps them alive). Reading it costs nothing; the first
+  // Reserve or Append copies the bytes into memory of its own.
+  static TextBuffer View(const char* data, std::size_t size, std::shared_ptr<const void> owner) noexcept;
 
   char* data() noexcept { return data_; }
   const char* data() const noexcept { return data_; }
@@ -46,6 +53,8 @@ class TextBuffer {
   std::size_t size_ = 0;
   std::size_t capacity_ = 0;
   bool mapped_ = false;  // data_ is an anonymous mapping of capacity_ bytes
+  bool borrowed_ = false;  // data_ belongs to owner_ (or the caller), never written
+  std::shared_ptr<const void> owner_;
 };
 
 }  // namespace lexra

@@ -32,7 +32,7 @@ BaseFormLoadResult LoadBaseForms(BaseFormSources& sources, const BaseFormDirs& d
       // What was published stays; the rest is left out, as for a missing file.
     }
   }
-  if (cancelled()) return result;
+  if (cancelled() || dirs.hunspell.empty()) return result;
   if (auto indonesian = HunspellStems::Open(dirs.hunspell / kIndonesianAffixFileName,
                                             dirs.hunspell / kIndonesianWordFileName)) {
     sources.PublishIndonesian(std::move(indonesian));

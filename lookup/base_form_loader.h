@@ -42,7 +42,7 @@ struct BaseFormDirs {
   BaseFormDirs(std::filesystem::path englishDir, std::filesystem::path hunspellDir)
       : english(std::move(englishDir)), hunspell(std::move(hunspellDir)) {}
   std::filesystem::path english;
-  std::filesystem::path hunspell;
+  std::filesystem::path hunspell;  // empty: no Indonesian stems are loaded
 };
 
 // Loads the sources from `dirs` on the calling thread and publishes each as

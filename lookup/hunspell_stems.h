@@ -1,7 +1,9 @@
 // The stems of affixed Indonesian words, from a Hunspell dictionary
 // ("id_ID.aff" and "id_ID.dic"): "bukunya" -> "buku", "dimakan" -> "makan",
 // "permainannya" -> "main". Built in its own library (lexra_base_forms), so
-// that only the code that opens a dictionary links Hunspell.
+// that only the code that opens a dictionary uses Hunspell; Hunspell's
+// shared library is loaded (dlopen) when the first dictionary is opened, so
+// that a run that never opens one does not pay for loading it.
 #pragma once
 
 #include <filesystem>
@@ -12,9 +14,11 @@
 
 #include "lookup/base_forms.h"
 
-class Hunspell;
+struct Hunhandle;
 
 namespace lexra {
+
+struct HunspellApi;
 
 class HunspellStems final : public BaseFormSource {
  public:
@@ -25,7 +29,8 @@ class HunspellStems final : public BaseFormSource {
   static std::unique_ptr<HunspellStems> Open(const std::filesystem::path& aff,
                                              const std::filesystem::path& dic);
 
-  // Whether this build has Hunspell at all (without it Open always fails).
+  // Whether Hunspell is there: built with it, and its shared library can be
+  // loaded (without it Open always fails). Loads the library.
   static bool Available() noexcept;
 
   ~HunspellStems() override;
@@ -41,8 +46,10 @@ class HunspellStems final : public BaseFormSource {
 
  private:
   std::vector<std::string> Stems(std::string_view word);
-  HunspellStems(std::unique_ptr<Hunspell> hunspell, bool utf8);
-  std::unique_ptr<Hunspell> hunspell_;
+  std::vector<std::string> RawStems(const std::string& word);
+  HunspellStems(const HunspellApi& api, Hunhandle* handle, bool utf8);
+  const HunspellApi* api_;
+  Hunhandle* handle_;
   bool utf8_;  // the dictionary's encoding is UTF-8 (else a single-byte one, used as is)
 };
 

@@ -52,7 +52,7 @@ installed=1
 
 # A new user: fresh home, no XDG variables, a directory without data.
 export HOME="$WORK/home"
-unset XDG_DATA_HOME XDG_CONFIG_HOME XDG_DATA_DIRS XDG_CONFIG_DIRS
+unset XDG_DATA_HOME XDG_CONFIG_HOME XDG_CACHE_HOME XDG_DATA_DIRS XDG_CONFIG_DIRS
 export XDG_RUNTIME_DIR="$WORK/runtime"
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$WORK/empty"
 chmod 700 "$XDG_RUNTIME_DIR"
@@ -104,6 +104,9 @@ words="$HOME/.local/share/lexra/Lexra_en.dat"
 for _ in $(seq 50); do [ -f "$words" ] && break; sleep 0.1; done
 grep -q "zzlexratest=kata uji" "$words" 2>/dev/null || fail "the word was not saved in $words"
 [ "$(stat -c %a "$HOME/.local/share/lexra")" = 700 ] || fail "the words directory is not private"
+# The window's loader left the decoded-data cache in the private cache directory.
+ls "$HOME/.cache/lexra/"DataEn-*.cache >/dev/null 2>&1 || fail "no decoded-data cache in $HOME/.cache/lexra"
+[ "$(stat -c %a "$HOME/.cache/lexra")" = 700 ] || fail "the cache directory is not private"
 out=$(lexra-lookup zzlexratest) || fail "lexra-lookup does not find the added word: $out"
 timeout 20 lexra zzlexratest || fail "lexra zzlexratest did not exit with 0"
 wait_status " English word"

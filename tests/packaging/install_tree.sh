@@ -33,14 +33,18 @@ for p in lexra-lookup lexra-pack; do
 done
 
 cd "$scratch/empty"
-run() { env -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u XDG_DATA_DIRS HOME="$scratch/home" "$@"; }
+run() { env -u XDG_DATA_HOME -u XDG_CONFIG_HOME -u XDG_CACHE_HOME -u XDG_DATA_DIRS HOME="$scratch/home" "$@"; }
 out=$(run "$prefix/bin/lexra-lookup" walked) || fail "lexra-lookup walked: $out"
 case "$out" in *"walk = "*) ;; *) fail "lexra-lookup walked does not show walk: $out" ;; esac
 help=$(run "$prefix/bin/lexra-lookup" --help)
 case "$help" in *"Dictionaries: $prefix/share/lexra"*) ;; *) fail "--help does not tell the data directory: $help" ;; esac
 case "$help" in *"Your words: $scratch/home/.local/share/lexra"*) ;; *) fail "--help does not tell the words directory: $help" ;; esac
-# A lookup reads and creates nothing in the home directory.
-[ -z "$(ls -A "$scratch/home")" ] || fail "a lookup wrote into the home directory"
+# A lookup creates nothing in the home directory but its decoded-data
+# cache, in the private cache directory.
+[ "$(ls -A "$scratch/home")" = .cache ] || fail "a lookup wrote into the home directory: $(ls -A "$scratch/home")"
+[ "$(ls -A "$scratch/home/.cache")" = lexra ] || fail "a lookup wrote into the cache directory"
+ls "$scratch/home/.cache/lexra/"DataEn-*.cache >/dev/null || fail "a lookup left no decoded-data cache"
+[ "$(stat -c %a "$scratch/home/.cache/lexra")" = 700 ] || fail "the cache directory is not private"
 # The user's words, once there, are found.
 mkdir -p "$scratch/home/.local/share/lexra"
 printf 'zzlexratest=kata uji\r\n' > "$scratch/home/.local/share/lexra/Lexra_en.dat"

@@ -433,7 +433,8 @@ std::vector<const char*> FilesTheLookupReaches(const MemoryLookupInputs& inputs)
 // The files fill distinct sets, so the threads share nothing. A thread that
 // cannot be started leaves its file to this thread. One result per name.
 std::vector<LoadResult> LoadFiles(DictionarySets& sets, const std::vector<const char*>& names,
-                                  const std::filesystem::path& dir, bool parallel) {
+                                  const std::filesystem::path& dir, const std::filesystem::path& cacheDir,
+                                  bool parallel) {
   std::vector<LoadResult> results(names.size());
   std::vector<std::thread> threads;
   std::vector<bool> onThread(names.size(), false);
@@ -441,14 +442,16 @@ std::vector<LoadResult> LoadFiles(DictionarySets& sets, const std::vector<const 
     for (std::size_t i = 1; i < names.size(); ++i) {
       try {
         threads.emplace_back(
-            [&sets, &results, &names, &dir, i] { results[i] = LoadPackedDataFile(sets, names[i], dir); });
+            [&sets, &results, &names, &dir, &cacheDir, i] {
+              results[i] = LoadPackedDataFile(sets, names[i], dir, nullptr, cacheDir);
+            });
         onThread[i] = true;
       } catch (const std::system_error&) {
       }
     }
   }
   for (std::size_t i = 0; i < names.size(); ++i) {
-    if (!onThread[i]) results[i] = LoadPackedDataFile(sets, names[i], dir);
+    if (!onThread[i]) results[i] = LoadPackedDataFile(sets, names[i], dir, nullptr, cacheDir);
   }
   for (std::thread& t : threads) t.join();
   return results;
@@ -823,15 +826,18 @@ int RunLookupCli(const std::vector<std::string>& givenArgs, std::istream& in, bo
   if (!files.dictionaryFound) {
     err << "lexra-lookup:" << NoDictionaryStatus(files) << "\n";
   }
-  for (const LoadResult& result : LoadFiles(sets, names, files.dataDir, batch)) {
+  for (const LoadResult& result : LoadFiles(sets, names, files.dataDir, files.cacheDir, batch)) {
     if (result.outcome != LoadOutcome::Loaded && files.dictionaryFound) {
       err << "lexra-lookup: " << result.name << ": "
           << (result.detail.empty() ? DescribeOutcome(result.outcome) : result.detail) << "\n";
     }
   }
 
-  // The base-form data waits for the first miss.
-  MissStepData miss(BaseFormDirs(files.englishBaseDir, files.hunspellDir));
+  // The base-form data waits for the first miss; the Indonesian stems
+  // (Hunspell's dictionary) only where the direction reaches Indonesian.
+  MissStepData miss(BaseFormDirs(files.englishBaseDir, inputs.direction == LookupDirection::EnId
+                                                           ? std::filesystem::path()
+                                                           : files.hunspellDir));
   // --json says where each row comes from.
   std::optional<RowSources> sources;
   if (opt.json) sources.emplace(sets, files.dataDir);
