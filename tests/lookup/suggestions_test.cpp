@@ -213,7 +213,7 @@ TEST_F(SuggestionsTest, SwitchedOffOrNotEnabledAMissEndsAsItAlwaysDid) {
   EXPECT_EQ(status_.Text(), " English word");
 }
 
-TEST_F(SuggestionsTest, TheDataOfTheMissStepsIsAskedForOnlyByAMiss) {
+TEST_F(SuggestionsTest, TheDataOfTheMissStepsIsAskedForOnlyByAWordNotFoundAsTyped) {
   int loads = 0;
   lookup_->SetBeforeMissSteps([&loads] { ++loads; });
   struct Case {
@@ -222,7 +222,8 @@ TEST_F(SuggestionsTest, TheDataOfTheMissStepsIsAskedForOnlyByAMiss) {
     int loads;
   } const cases[] = {
       {"water", true, true, 0},  // found directly
-      {"wars", true, true, 0},   // found by the inflection fallback
+      {"wars", true, true, 1},   // the inflection fallback's rules ask WordNet's lemmas
+      {"wars", false, true, 0},
       {"watr", true, true, 1},  {"watr", true, false, 1},
       {"watr", false, true, 0},  // the suggestions need no data of their own
   };

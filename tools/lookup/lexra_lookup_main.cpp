@@ -30,7 +30,8 @@ int main(int argc, char** argv) {
   // (--data-dir is handled by the lookup itself).
   const lexra::FileLocations files = lexra::ResolveFileLocations(lexra::CurrentLocationEnvironment());
   const bool inIsTerminal = LEXRA_ISATTY(LEXRA_FILENO(stdin)) != 0;
-  const int status = lexra::RunLookupCli(args, std::cin, inIsTerminal, std::cout, std::cerr, files);
+  const bool outIsTerminal = LEXRA_ISATTY(LEXRA_FILENO(stdout)) != 0;
+  const int status = lexra::RunLookupCli(args, std::cin, inIsTerminal, std::cout, std::cerr, files, outIsTerminal);
   std::cout.flush();
   return status;
 }

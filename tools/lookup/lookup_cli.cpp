@@ -53,7 +53,8 @@ constexpr const char* kUsage =
     "                                 found, and suggest inflected forms, or not\n"
     "  --suggestions, --no-suggestions  suggest near headwords for a word not found, or not\n"
     "  --pronunciation, --no-pronunciation  show the IPA of a found English headword,\n"
-    "                                 or not (default: \"ShowPronunciation\" of Lexra.ini)\n"
+    "                                 or not (default: \"ShowPronunciation\" of Lexra.ini\n"
+    "                                 when standard output is a terminal, else off)\n"
     "  --speak                        say the found headword aloud (eSpeak NG)\n"
     "  --speak-to FILE.wav            write the found headword's speech to FILE.wav\n"
     "  --json                         print one JSON object instead of text\n"
@@ -764,7 +765,7 @@ int RunLookupCli(const std::vector<std::string>& args, std::istream& in, bool in
 }
 
 int RunLookupCli(const std::vector<std::string>& givenArgs, std::istream& in, bool inIsTerminal,
-                 std::ostream& out, std::ostream& err, const FileLocations& givenFiles) {
+                 std::ostream& out, std::ostream& err, const FileLocations& givenFiles, bool outIsTerminal) {
   std::vector<std::string> args = givenArgs;
   std::string dataDirProblem;
   const std::optional<std::filesystem::path> dataDir = TakeDataDirOption(args, dataDirProblem);
@@ -814,7 +815,11 @@ int RunLookupCli(const std::vector<std::string>& givenArgs, std::istream& in, bo
   if (opt.clean) inputs.settings.AutoRemAlpha = *opt.clean;
   if (opt.baseForms) inputs.settings.BaseForms = *opt.baseForms;
   if (opt.suggestions) inputs.settings.Suggestions = *opt.suggestions;
-  if (opt.pronunciation) inputs.settings.ShowPronunciation = *opt.pronunciation;
+  if (opt.pronunciation) {
+    inputs.settings.ShowPronunciation = *opt.pronunciation;
+  } else if (!outIsTerminal) {
+    inputs.settings.ShowPronunciation = false;
+  }
 
   // The sets the lookups can reach, each complete, as the program has them
   // once its loader ended; a set no lookup reaches would only cost time.

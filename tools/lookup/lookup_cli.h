@@ -54,8 +54,11 @@ int RunLookupCli(const std::vector<std::string>& args, std::istream& in, bool in
 // base-form data from its directories, the user word files from
 // files.userDir, "Lexra.ini" from files.configDir. --help tells where they
 // are; when no dictionary is found, the message says where it looked.
+// Without `outIsTerminal` (a script reads the answers) no IPA is made
+// unless --pronunciation asks for it: loading eSpeak NG would cost each
+// run more than the lookup itself.
 int RunLookupCli(const std::vector<std::string>& args, std::istream& in, bool inIsTerminal, std::ostream& out,
-                 std::ostream& err, const FileLocations& files);
+                 std::ostream& err, const FileLocations& files, bool outIsTerminal = true);
 
 // The same with no standard input to read: a run without WORD is bad usage
 // and --stdin reads no query.
