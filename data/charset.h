@@ -49,4 +49,10 @@ int UnicodeToCp1252(char32_t cp) noexcept;
 std::string Cp1252ToUtf8(std::string_view text);
 std::string Utf8ToCp1252(std::string_view utf8, char replacement = '?');
 
+// UTF-8 and code points, for text the code page cannot hold (the IPA).
+// Each malformed sequence decodes to U+FFFD; AppendUtf8 writes any code
+// point up to U+10FFFF.
+std::u32string Utf8ToCodePoints(std::string_view utf8);
+void AppendUtf8(std::string& out, char32_t cp);
+
 }  // namespace lexra
