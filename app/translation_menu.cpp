@@ -8,14 +8,14 @@
 
 namespace lexra {
 
-TranslationMenu::TranslationMenu(QTextEdit& view) : QObject(&view), view_(view) {
-  view.viewport()->installEventFilter(this);
+TranslationMenu::TranslationMenu(QTextEdit& view) : QObject(&view), view_(view), viewport_(view.viewport()) {
+  viewport_->installEventFilter(this);
 }
 
 void TranslationMenu::AddSection(std::function<void(QMenu&)> add) { sections_.push_back(std::move(add)); }
 
 bool TranslationMenu::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != view_.viewport() || event->type() != QEvent::ContextMenu) return QObject::eventFilter(watched, event);
+  if (watched != viewport_ || event->type() != QEvent::ContextMenu) return QObject::eventFilter(watched, event);
   const auto* request = static_cast<QContextMenuEvent*>(event);
   QMenu* menu = view_.createStandardContextMenu(request->pos());
   menu->setObjectName(QStringLiteral("TranslationMenu"));

@@ -30,6 +30,9 @@ class TranslationMenu final : public QObject {
 
  private:
   QTextEdit& view_;
+  // Kept apart from the view: events still reach the filter while the view
+  // is being destroyed, when it can no longer be asked for its viewport.
+  QObject* viewport_;
   std::vector<std::function<void(QMenu&)>> sections_;
 };
 
