@@ -27,6 +27,12 @@ cpu_seconds() {
   echo $((ticks / $(getconf CLK_TCK)))
 }
 
+# A start lock left held would make the second start wait out its timeout
+# (10 s); a start under the sanitizers on a loaded machine takes seconds of
+# its own.
+SECOND_START_LIMIT_MS=3000
+if grep -qa -e __asan_init -e __tsan_init "$LEXRA"; then SECOND_START_LIMIT_MS=8000; fi
+
 for kind in fifo zero; do
   rm -f "$WORK/data/Lexra.ini"
   case $kind in
@@ -47,7 +53,7 @@ for kind in fifo zero; do
   started=$(date +%s%N)
   timeout 20 "$LEXRA" walked || fail "$kind: a second start did not exit with 0"
   elapsed=$((($(date +%s%N) - started) / 1000000))
-  [ "$elapsed" -lt 3000 ] || fail "$kind: a second start took $elapsed ms"
+  [ "$elapsed" -lt "$SECOND_START_LIMIT_MS" ] || fail "$kind: a second start took $elapsed ms"
   wait_lexra_status "$LEXRA" " English word"
   [ "$(lexra_windows)" = 1 ] || fail "$kind: $(lexra_windows) windows are open, not 1"
   # The window does not spin on the file.
