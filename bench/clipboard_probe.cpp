@@ -29,7 +29,11 @@
 #include <thread>
 #include <vector>
 
+#include "bench/lib/x11_probe.h"
+
 extern char** environ;
+
+using lexra::bench::Grab;
 
 namespace {
 
@@ -56,20 +60,6 @@ void Own(const char* selection, const std::string& text) {
   close(fds[0]);
   if (write(fds[1], text.data(), text.size()) != static_cast<ssize_t>(text.size())) std::exit(2);
   close(fds[1]);
-}
-
-std::string Grab(xcb_connection_t* c, xcb_window_t window, int x, int y, int w, int h) {
-  xcb_get_image_reply_t* image =
-      xcb_get_image_reply(c,
-                          xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, static_cast<std::int16_t>(x),
-                                        static_cast<std::int16_t>(y), static_cast<std::uint16_t>(w),
-                                        static_cast<std::uint16_t>(h), ~0u),
-                          nullptr);
-  if (image == nullptr) return {};
-  std::string pixels(reinterpret_cast<const char*>(xcb_get_image_data(image)),
-                     static_cast<std::size_t>(xcb_get_image_data_length(image)));
-  std::free(image);
-  return pixels;
 }
 
 }  // namespace
@@ -152,13 +142,7 @@ int main(int argc, char** argv) {
     times.push_back(ms);
     std::printf("%-14s %7.1f ms\n", word.c_str(), ms);
   }
-  if (!times.empty()) {
-    std::sort(times.begin(), times.end());
-    const std::size_t n = times.size();
-    const double median = n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
-    std::printf("median %.1f ms  min %.1f  max %.1f  (%zu answers, %d missed)\n", median, times.front(),
-                times.back(), n, missed);
-  }
+  lexra::bench::PrintMedian(times, missed);
   xcb_disconnect(c);
   return missed == 0 ? 0 : 1;
 }

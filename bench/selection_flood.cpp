@@ -26,6 +26,10 @@
 #include <string>
 #include <thread>
 
+#include "bench/lib/x11_probe.h"
+
+using lexra::bench::Grab;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -67,20 +71,6 @@ void Notify(xcb_connection_t* c, const xcb_selection_request_event_t& r, xcb_ato
   n.target = r.target;
   n.property = property;
   xcb_send_event(c, 0, r.requestor, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&n));
-}
-
-std::string Grab(xcb_connection_t* c, xcb_window_t window, int x, int y, int w, int h) {
-  xcb_get_image_reply_t* image =
-      xcb_get_image_reply(c,
-                          xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, static_cast<std::int16_t>(x),
-                                        static_cast<std::int16_t>(y), static_cast<std::uint16_t>(w),
-                                        static_cast<std::uint16_t>(h), ~0u),
-                          nullptr);
-  if (image == nullptr) return {};
-  std::string pixels(reinterpret_cast<const char*>(xcb_get_image_data(image)),
-                     static_cast<std::size_t>(xcb_get_image_data_length(image)));
-  std::free(image);
-  return pixels;
 }
 
 }  // namespace

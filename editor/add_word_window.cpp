@@ -95,18 +95,8 @@ void AddWordWindow::Build() {
   // "Arial" 14 pixels high from the top of the accents to the bottom of the
   // descenders, an em of 12 pixels: the size the fixed places are made for
   // (the title centred from left 115, the format line in 179 pixels).
-  QFont windowFont("Arial");
-  windowFont.setPixelSize(12);
-  setFont(windowFont);
-  setFixedSize(kWidth, kHeight);
-  // The background is the main window's at the moment of building and is
-  // kept; push buttons and labels show it too.
-  const QColor background = ToQColor(skin_.CurrentSkin().colors.WindowBackground);
-  QPalette palette = this->palette();
-  palette.setColor(QPalette::Window, background);
-  palette.setColor(QPalette::Button, background);
-  setPalette(palette);
-  setAutoFillBackground(true);
+  // The background is the main window's at the moment of building and is kept.
+  SetUpSecondaryWindow(*this, QSize(kWidth, kHeight), ToQColor(skin_.CurrentSkin().colors.WindowBackground));
 
   // The controls in creation order, which is also their stacking order.
   formatLabel_ = new QLabel("Information", this);

@@ -71,18 +71,7 @@ void StudyListWindow::Build() {
   setObjectName(QStringLiteral("FStudy"));
   setWindowTitle(QStringLiteral("Lexra - Study List"));
   setAttribute(Qt::WA_DeleteOnClose);
-  QFont windowFont(QStringLiteral("Arial"));
-  windowFont.setPixelSize(12);
-  setFont(windowFont);
-  setFixedSize(kWidth, kHeight);
-  // The background is the main window's at the moment of building, as the
-  // add-word window takes it.
-  const QColor background = ToQColor(skin_.CurrentSkin().colors.WindowBackground);
-  QPalette palette = this->palette();
-  palette.setColor(QPalette::Window, background);
-  palette.setColor(QPalette::Button, background);
-  setPalette(palette);
-  setAutoFillBackground(true);
+  SetUpSecondaryWindow(*this, QSize(kWidth, kHeight), ToQColor(skin_.CurrentSkin().colors.WindowBackground));
 
   titlePanel_ = new SkinTitlePanel(skin_, this);
   titlePanel_->setObjectName(QStringLiteral("StudyTitlePanel"));

@@ -1,7 +1,9 @@
 #include "skin/qt/window_paint.h"
 
 #include <QGuiApplication>
+#include <QFont>
 #include <QPainter>
+#include <QPalette>
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
@@ -171,6 +173,18 @@ void CentreOnScreen(QWidget& window, const QSize& size) {
   if (screen == nullptr) return;  // no screen at all: the window stays where it is
   const QRect area = screen->geometry();
   window.move(area.left() + (area.width() - size.width()) / 2, area.top() + (area.height() - size.height()) / 2);
+}
+
+void SetUpSecondaryWindow(QWidget& window, const QSize& size, const QColor& background) {
+  QFont font(QStringLiteral("Arial"));
+  font.setPixelSize(12);
+  window.setFont(font);
+  window.setFixedSize(size);
+  QPalette palette = window.palette();
+  palette.setColor(QPalette::Window, background);
+  palette.setColor(QPalette::Button, background);
+  window.setPalette(palette);
+  window.setAutoFillBackground(true);
 }
 
 }  // namespace lexra

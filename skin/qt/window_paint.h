@@ -32,6 +32,12 @@ void PaintTitleStrip(QPainter& painter, const QSize& size, const SkinState& skin
 void PaintWindowFrame(QPainter& painter, const QSize& size, const SkinState& skin,
                       int titleLastRow = 28);
 
+// The look of a secondary window (the add-word and study-list windows):
+// "Arial" with a 12-pixel em, the size their fixed places are made for, a
+// fixed `size`, and `background` (the main window's at the moment of
+// building) behind the window, its push buttons and labels.
+void SetUpSecondaryWindow(QWidget& window, const QSize& size, const QColor& background);
+
 // The rounded-rectangle region from (0, 0) to (W + 1, H + 14) with 13 x 13
 // corner ellipses, made of exact one-pixel row spans: only the two top
 // corners of a W x H window come out rounded.
